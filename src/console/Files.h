@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/RuntimeError.h"
+
+namespace morvidan {
+
+// The file system under the game's one file. Every operation reports its
+// failure as the error the player would see; nullopt is success.
+// Writing never touches the named file until commit(): the bytes go to a new
+// file beside it, which commit() renames over the name.
+class FileSystem {
+ public:
+  using Status = std::optional<ErrorCode>;
+  virtual ~FileSystem() = default;
+
+  virtual Status readAll(const std::string& name, std::string& bytes) = 0;
+  virtual Status create(const std::string& name) = 0;  // the new file beside name
+  virtual Status write(std::string_view bytes) = 0;
+  virtual Status flush() = 0;  // to the disk
+  virtual Status close() = 0;
+  virtual Status commit() = 0;  // rename the closed new file over name
+  // Drops a new file that will not be committed; never fails.
+  virtual void abandon() = 0;
+};
+
+// 32-bit signed integer of the rounded value (halves to even), least significant byte first.
+std::string packScore(float value);
+// The first 4 bytes as that integer; shorter than 4 bytes is "Illegal function call".
+float unpackScore(std::string_view packed);
+
+// The sequential file operations of the one file, open for reading or writing.
+class SequentialFile {
+ public:
+  explicit SequentialFile(FileSystem& files) : files_(files) {}
+
+  bool isOpen() const { return state_ != State::closed; }
+  void openForReading(const std::string& name);
+  void openForWriting(const std::string& name);
+  // The next field by the field rules; "Input past end of file" at the end.
+  std::string readField();
+  // Quote, first, quote comma quote, second, quote, 13, 10: bytes as they are.
+  void writeRecord(std::string_view first, std::string_view second);
+  void closeFile();
+
+  // While open for reading: the bytes not yet read (up to a byte 26, which ends
+  // the file), and a way to consume them, for readers that take a fixed layout.
+  std::string_view unreadBytes() const;
+  void consume(std::size_t count);
+  void rewind();
+
+ private:
+  enum class State { closed, reading, writing };
+  FileSystem& files_;
+  State state_ = State::closed;
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace morvidan

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace morvidan {
+
+enum class ScreenMode { startUp, text, graphics };
+
+// What one character cell holds. The window back end shows the pixels; the
+// terminal back end and the tests read these cells.
+struct Cell {
+  std::uint8_t glyph = ' ';
+  // Text screens: colour 0 to 31 (16 to 31 blink). Graphics screen: always 3.
+  std::uint8_t colour = 7;
+  // A box has covered some of the cell's pixels since its glyph was printed.
+  bool boxed = false;
+};
+
+// The display model: the start-up text mode (80x25), the 40x25 text screen
+// and the 320x200 four-colour graphics plane with its 40x25 cells.
+// Rows and columns are 1-based throughout.
+class Screen {
+ public:
+  static constexpr int rows = 25;
+  static constexpr int maxColumns = 80;
+  static constexpr int width = 320;
+  static constexpr int height = 200;
+
+  ScreenMode mode() const { return mode_; }
+  int columns() const { return mode_ == ScreenMode::startUp ? 80 : 40; }
+  const Cell& cell(int row, int column) const;
+  // Graphics plane only: colour 0 to 3 of pixel (x, y).
+  std::uint8_t pixel(int x, int y) const;
+  // Bumped by every change, so a back end can skip presenting an unchanged screen.
+  std::uint64_t version() const { return version_; }
+
+  // The glyphs of one row as bytes (columns() of them), for tests and diagnostics.
+  std::string rowText(int row) const;
+
+  // Changes, used by the console layer only.
+  void setMode(ScreenMode mode);
+  // Blanks rows first..last (whole plane on the graphics screen when asked by clearAll).
+  void blankRows(int first, int last, std::uint8_t colour);
+  void clearAll();
+  void putGlyph(int row, int column, std::uint8_t glyph, std::uint8_t colour);
+  // Scrolls rows 1 to 24 up by one; row 24 becomes blank, row 25 is kept.
+  void scrollUp(std::uint8_t colour);
+  // Fills the clipped rectangle (corners included) with colour 0 to 3.
+  void fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour);
+
+ private:
+  ScreenMode mode_ = ScreenMode::startUp;
+  std::array<std::array<Cell, maxColumns>, rows> cells_{};
+  std::array<std::array<std::uint8_t, width>, height> pixels_{};
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace morvidan

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/Game.h"
+
+namespace morvidan {
+
+void drawGoldPrice(Game& game);
+void sellGold(Game& game);
+// Prints the status lines; at 10000 or more flashes the account and wins.
+void showStatus(Game& game);
+void flashAccount(Game& game);
+void chargeDig(Game& game);
+[[noreturn]] void winGame(Game& game);
+[[noreturn]] void goBankrupt(Game& game);
+// The win announcement shown before the high-score step.
+void announceWin(Game& game);
+
+}  // namespace morvidan

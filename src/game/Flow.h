@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/Game.h"
+
+namespace morvidan {
+
+// Start-up: calibration, start values, error trap, score file, the field, the
+// bank, the gold price, the lift, rock runs, the first deposits, then the
+// main loop. Never returns: the game ends by throwing GameEnded.
+[[noreturn]] void startUp(Game& game);
+void drawBank(Game& game);
+[[noreturn]] void mainLoop(Game& game);
+void resetDigCounter(Game& game);
+
+// Speed calibration and waiting.
+void calibrateSpeed(Game& game);
+// A wait of units pause units (about 5 ms each), as the counted loop from 1 to units x delayFactor.
+void pause(Game& game, int units);
+// The counted loop from first to limit, as a wait of as many loop steps.
+void countedWait(Game& game, double first, double limit);
+
+// The end of a game and the play-again prompt.
+enum class Answer { playAgain, quit };
+[[noreturn]] void gameOver(Game& game);       // Esc
+[[noreturn]] void gameOverPause(Game& game);  // after the bankruptcy message
+// Everything that follows the end of a game: the win announcement, the
+// high-score step and the prompt.
+Answer finishGame(Game& game, Ending how);
+Answer askPlayAgain(Game& game);
+
+// The whole program from launch: start-ups, games, restarts; the exit status.
+int runProgram(Console& console);
+
+}  // namespace morvidan

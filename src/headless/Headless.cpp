@@ -1,0 +1,96 @@
+#include "headless/Headless.h"
+
+#include <cmath>
+
+namespace morvidan {
+
+void MemoryFileSystem::failOperation(int k, ErrorCode error) {
+  failAt_ = operations_ + k;
+  failWith_ = error;
+}
+
+FileSystem::Status MemoryFileSystem::step() {
+  ++operations_;
+  if (operations_ == failAt_) return failWith_;
+  return std::nullopt;
+}
+
+FileSystem::Status MemoryFileSystem::readAll(const std::string& name, std::string& bytes) {
+  if (auto failure = step()) return failure;
+  auto found = files.find(name);
+  if (found == files.end()) return ErrorCode::fileNotFound;
+  bytes = found->second;
+  return std::nullopt;
+}
+
+FileSystem::Status MemoryFileSystem::create(const std::string& name) {
+  if (auto failure = step()) return failure;
+  pendingName_ = name;
+  pendingBytes_.clear();
+  pending_ = true;
+  return std::nullopt;
+}
+
+FileSystem::Status MemoryFileSystem::write(std::string_view bytes) {
+  if (auto failure = step()) return failure;
+  pendingBytes_.append(bytes);
+  return std::nullopt;
+}
+
+FileSystem::Status MemoryFileSystem::flush() { return step(); }
+FileSystem::Status MemoryFileSystem::close() { return step(); }
+
+FileSystem::Status MemoryFileSystem::commit() {
+  if (auto failure = step()) return failure;
+  files[pendingName_] = pendingBytes_;
+  pending_ = false;
+  return std::nullopt;
+}
+
+void MemoryFileSystem::abandon() {
+  pending_ = false;
+  pendingBytes_.clear();
+}
+
+HeadlessPlatform::HeadlessPlatform(double startSeconds) : now_(startSeconds) {}
+
+void HeadlessPlatform::type(std::string_view keyText) { keys_.emplace_back(keyText); }
+
+void HeadlessPlatform::typeEach(std::initializer_list<std::string> keyTexts) {
+  for (const auto& key : keyTexts) type(key);
+}
+
+void HeadlessPlatform::present(const Screen&) { ++presents_; }
+
+std::string HeadlessPlatform::takeKey() {
+  if (keys_.empty()) return {};
+  std::string key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void HeadlessPlatform::waitForKey(const Screen& screen) {
+  present(screen);
+  if (keys_.empty() && whenIdle) whenIdle(*this);
+  if (keys_.empty()) throw ScriptEnded{};
+}
+
+void HeadlessPlatform::wait(const Screen& screen, double seconds) {
+  present(screen);
+  if (seconds > 0) {
+    now_ += seconds;
+    waited_ += seconds;
+  }
+}
+
+void HeadlessPlatform::pump(const Screen&) {}
+
+double HeadlessPlatform::clockSeconds() {
+  now_ += readCost;
+  double hundredths = std::floor(std::fmod(now_, 86400.0) * 100.0);
+  return static_cast<double>(static_cast<float>(hundredths / 100.0));
+}
+
+void HeadlessPlatform::beep() { ++beeps_; }
+
+}  // namespace morvidan

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/Platform.h"
+
+namespace morvidan {
+
+// Key texts as pollKey gives them.
+namespace keys {
+inline const std::string up{"\0H", 2};
+inline const std::string down{"\0P", 2};
+inline const std::string left{"\0K", 2};
+inline const std::string right{"\0M", 2};
+inline const std::string escape{"\x1b"};
+inline const std::string enter{"\r"};
+}  // namespace keys
+
+// Files kept in memory, with a fault seam: operation number k (counted over
+// every call from now on, 1-based) fails with the given error.
+class MemoryFileSystem : public FileSystem {
+ public:
+  std::map<std::string, std::string> files;
+
+  void failOperation(int k, ErrorCode error);
+  int operationsSoFar() const { return operations_; }
+
+  Status readAll(const std::string& name, std::string& bytes) override;
+  Status create(const std::string& name) override;
+  Status write(std::string_view bytes) override;
+  Status flush() override;
+  Status close() override;
+  Status commit() override;
+  void abandon() override;
+
+ private:
+  Status step();
+  int operations_ = 0;
+  int failAt_ = 0;
+  ErrorCode failWith_ = ErrorCode::deviceIOError;
+  std::string pendingName_;
+  std::string pendingBytes_;
+  bool pending_ = false;
+};
+
+// Thrown when the game waits for a key and the script has none left.
+struct ScriptEnded {};
+
+// The test platform: a virtual clock, scripted keys, files in memory.
+class HeadlessPlatform : public Platform {
+ public:
+  // Starts the virtual clock at the given seconds since midnight.
+  explicit HeadlessPlatform(double startSeconds = 36000.0);
+
+  // Keys typed ahead, taken in order.
+  void type(std::string_view keyText);
+  void typeEach(std::initializer_list<std::string> keyTexts);
+  // Called when the game waits for a key and none is buffered; it may type
+  // more. If it types none, the wait throws ScriptEnded.
+  std::function<void(HeadlessPlatform&)> whenIdle;
+
+  double now() const { return now_; }
+  void setNow(double seconds) { now_ = seconds; }
+  // Virtual seconds each clock reading costs (so busy loops that read the clock end).
+  double readCost = 0.001;
+  int beeps() const { return beeps_; }
+  int presents() const { return presents_; }
+  double waitedSeconds() const { return waited_; }
+  std::size_t keysLeft() const { return keys_.size(); }
+  MemoryFileSystem& memoryFiles() { return files_; }
+
+  void present(const Screen& screen) override;
+  std::string takeKey() override;
+  void waitForKey(const Screen& screen) override;
+  void wait(const Screen& screen, double seconds) override;
+  void pump(const Screen& screen) override;
+  double clockSeconds() override;
+  void beep() override;
+  FileSystem& files() override { return files_; }
+
+ private:
+  double now_;
+  double waited_ = 0;
+  int beeps_ = 0;
+  int presents_ = 0;
+  std::deque<std::string> keys_;
+  MemoryFileSystem files_;
+};
+
+}  // namespace morvidan

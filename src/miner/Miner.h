@@ -1,0 +1,18 @@
+#pragma once
+
+#include "game/Game.h"
+
+namespace morvidan {
+
+// Keyboard commands: waits for an arrow key or Esc; Esc ends the game.
+void readDirection(Game& game);
+// Moving and digging.
+void moveMiner(Game& game);
+void checkTarget(Game& game);
+void showMiner(Game& game);
+void placeDeposits(Game& game);
+// The lift.
+void rideLift(Game& game);
+void stepLift(Game& game);
+
+}  // namespace morvidan

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/Game.h"
+
+namespace morvidan {
+
+inline constexpr const char* scoreFileName = "MORVIDAN.SCR";
+
+// Score file.
+void loadScores(Game& game);
+void verifyScores(Game& game);
+void saveScores(Game& game);
+// Name entry and the winners' table.
+void highScoreStep(Game& game);
+void readName(Game& game);
+void showWinners(Game& game);
+void sortScores(Game& game);
+void storeWinners(Game& game);
+
+}  // namespace morvidan

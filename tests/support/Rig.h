@@ -1,0 +1,16 @@
+#pragma once
+
+#include "console/Console.h"
+#include "game/Game.h"
+#include "headless/Headless.h"
+
+namespace morvidan::testing {
+
+// A game on the headless platform: virtual clock, scripted keys, files in memory.
+struct Rig {
+  HeadlessPlatform platform;
+  Console console{platform};
+  Game game{console, {}};
+};
+
+}  // namespace morvidan::testing
