@@ -1,15 +1,43 @@
-// Placeholder until this subsystem is built.
 #include "events/Events.h"
 
-#include <stdexcept>
+#include <string>
+
+#include "economy/Economy.h"
 
 namespace morvidan {
 
-void selectEvent(Game&) { throw std::logic_error("selectEvent is not built yet"); }
-void findNugget(Game&) { throw std::logic_error("findNugget is not built yet"); }
-void springFlood(Game&) { throw std::logic_error("springFlood is not built yet"); }
-void landslide(Game&) { throw std::logic_error("landslide is not built yet"); }
-void sandstone(Game&) { throw std::logic_error("sandstone is not built yet"); }
-void hitRock(Game&) { throw std::logic_error("hitRock is not built yet"); }
+namespace {
+
+void runEvent(Game& game) {
+  switch (game.state.eventNumber) {
+    case 1:
+      findNugget(game);
+      break;
+    case 2:
+      springFlood(game);
+      break;
+    case 3:
+      landslide(game);
+      break;
+    case 4:
+      sandstone(game);
+      break;
+    default:
+      hitRock(game);
+      break;
+  }
+}
+
+}  // namespace
+
+void selectEvent(Game& game) {
+  drawGoldPrice(game);
+  game.state.eventNumber = game.console.randomDraw(5, 1);
+  game.console.moveCursor(messageLine::row, messageLine::column);
+  runEvent(game);
+  showStatus(game);
+  game.console.moveCursor(messageLine::row, messageLine::column);
+  game.console.putText(std::string(messageLine::width, ' '));
+}
 
 }  // namespace morvidan

@@ -4,6 +4,31 @@
 
 namespace morvidan {
 
+// Where every event prints its message; selectEvent blanks it afterwards.
+namespace messageLine {
+constexpr int row = 3;
+constexpr int column = 2;
+constexpr int width = 25;
+}  // namespace messageLine
+
+// The area a landslide may refill: the digging area and the row above it.
+namespace slideArea {
+constexpr int firstColumn = 3;
+constexpr int lastColumn = 33;
+constexpr int firstRow = 4;
+constexpr int lastRow = 22;
+}  // namespace slideArea
+
+// The rectangle a spring floods, from its own row down to lastRow.
+namespace floodArea {
+constexpr int firstColumn = 3;
+constexpr int lastColumn = 38;
+constexpr int lastRow = 22;
+}  // namespace floodArea
+
+// A deposit at (targetCol, targetRow) is dug: a new gold price, one of the
+// five events drawn with equal chance, the status lines, the message line
+// blanked. Ends the game (throws GameEnded) when the status lines find a win.
 void selectEvent(Game& game);
 void findNugget(Game& game);
 void springFlood(Game& game);

@@ -1,0 +1,28 @@
+#include "events/Events.h"
+#include "field/Grid.h"
+#include "game/Flow.h"
+
+namespace morvidan {
+
+void findNugget(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  state.nuggetOunces = console.randomDraw(3, 1);
+  state.goldOunces += static_cast<float>(state.nuggetOunces);
+  console.putText("ZLATY VALOUN, ");
+  console.putNumber(static_cast<float>(state.nuggetOunces));
+  console.putLine(" OZS.");
+  state.grid(state.targetCol, state.targetRow) = cell::open;
+  console.moveCursor(state.targetRow, state.targetCol);
+  console.putText("*");
+  for (int round = 0; round < 10; ++round) {
+    pause(game, 40);
+    countedWait(game, 1, 50);
+  }
+  console.moveCursor(state.targetRow, state.targetCol);
+  console.putText(" ");
+  state.minerRow = state.targetRow;
+  state.minerCol = state.targetCol;
+}
+
+}  // namespace morvidan
