@@ -1,35 +1,258 @@
-// Placeholder until this subsystem is built.
 #include "console/Console.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <cmath>
+
+#include "console/NumberFormat.h"
+#include "console/Text.h"
 
 namespace morvidan {
 
+namespace {
+
+constexpr int scrollRows = 24;
+constexpr int tabWidth = 8;
+constexpr int highestTextColour = 31;
+constexpr int highestBoxColour = 3;
+constexpr double fatalKeyDelay = 0.5;
+
+enum Control : std::uint8_t {
+  bell = 7,
+  tab = 9,
+  lineFeed = 10,
+  home = 11,
+  formFeed = 12,
+  carriageReturn = 13,
+  cursorRight = 28,
+  cursorLeft = 29,
+  cursorUp = 30,
+  cursorDown = 31,
+};
+
+bool isControl(std::uint8_t code) {
+  return code == bell || (code >= tab && code <= carriageReturn) || (code >= cursorRight && code <= cursorDown);
+}
+
+}  // namespace
+
 Console::Console(Platform& platform) : platform_(platform), file_(platform.files()) {}
-void Console::moveCursor(int, int) { throw std::logic_error("Console::moveCursor is not built yet"); }
-void Console::putText(std::string_view) { throw std::logic_error("Console::putText is not built yet"); }
-void Console::putLine(std::string_view) { throw std::logic_error("Console::putLine is not built yet"); }
-void Console::putNumber(float) { throw std::logic_error("Console::putNumber is not built yet"); }
-void Console::putNumberLine(float) { throw std::logic_error("Console::putNumberLine is not built yet"); }
-void Console::tabTo(int) { throw std::logic_error("Console::tabTo is not built yet"); }
-void Console::clearScreen() { throw std::logic_error("Console::clearScreen is not built yet"); }
-void Console::setGraphicsScreen() { throw std::logic_error("Console::setGraphicsScreen is not built yet"); }
-void Console::setTextScreen() { throw std::logic_error("Console::setTextScreen is not built yet"); }
-void Console::setTextColour(int) { throw std::logic_error("Console::setTextColour is not built yet"); }
-void Console::drawBox(int, int, int, int, int) { throw std::logic_error("Console::drawBox is not built yet"); }
-void Console::beep() { throw std::logic_error("Console::beep is not built yet"); }
-std::string Console::pollKey() { throw std::logic_error("Console::pollKey is not built yet"); }
-std::string Console::waitKey() { throw std::logic_error("Console::waitKey is not built yet"); }
-double Console::clockSeconds() { throw std::logic_error("Console::clockSeconds is not built yet"); }
-void Console::wait(double) { throw std::logic_error("Console::wait is not built yet"); }
-void Console::pump() { throw std::logic_error("Console::pump is not built yet"); }
-int Console::randomDraw(int, int) { throw std::logic_error("Console::randomDraw is not built yet"); }
-void Console::restartProgram() { throw std::logic_error("Console::restartProgram is not built yet"); }
-void Console::endProgram() { throw std::logic_error("Console::endProgram is not built yet"); }
-void Console::fatalError(const RuntimeError&) { throw std::logic_error("Console::fatalError is not built yet"); }
-void Console::lineEnd() { throw std::logic_error("Console::lineEnd is not built yet"); }
-void Console::putGlyph(std::uint8_t) { throw std::logic_error("Console::putGlyph is not built yet"); }
-void Console::putControl(std::uint8_t) { throw std::logic_error("Console::putControl is not built yet"); }
-void Console::printItem(std::string_view) { throw std::logic_error("Console::printItem is not built yet"); }
+
+void Console::moveCursor(int row, int column) {
+  if (row < 1 || row > Screen::rows || column < 1 || column > screen_.columns())
+    raise(ErrorCode::illegalFunctionCall, "moveCursor");
+  row_ = row;
+  column_ = column;
+  pending_ = false;
+}
+
+void Console::putText(std::string_view text) { printItem(text); }
+
+void Console::putLine(std::string_view text) {
+  printItem(text);
+  lineEnd();
+}
+
+void Console::putNumber(float value) { printItem(numberText(value) + " "); }
+
+void Console::putNumberLine(float value) {
+  putNumber(value);
+  lineEnd();
+}
+
+void Console::tabTo(int column) {
+  int target = std::max(column - 1, 0) % screen_.columns() + 1;
+  if (pending_ || column_ > target) lineEnd();
+  while (column_ < target) putGlyph(' ');
+}
+
+void Console::clearScreen() {
+  if (screen_.mode() == ScreenMode::graphics)
+    screen_.clearAll();
+  else
+    screen_.blankRows(1, scrollRows, static_cast<std::uint8_t>(colour_));
+  cursorHome();
+}
+
+void Console::setGraphicsScreen() {
+  screen_.setMode(ScreenMode::graphics);
+  cursorHome();
+}
+
+void Console::setTextScreen() {
+  screen_.setMode(ScreenMode::text);
+  colour_ = 7;
+  cursorHome();
+}
+
+void Console::setTextColour(int colour) {
+  if (colour < 0 || colour > highestTextColour) raise(ErrorCode::illegalFunctionCall, "setTextColour");
+  colour_ = colour;
+}
+
+void Console::drawBox(int x1, int y1, int x2, int y2, int colour) {
+  if (screen_.mode() != ScreenMode::graphics || colour < 0) raise(ErrorCode::illegalFunctionCall, "drawBox");
+  screen_.fillBox(x1, y1, x2, y2, static_cast<std::uint8_t>(std::min(colour, highestBoxColour)));
+}
+
+void Console::beep() { platform_.beep(); }
+
+std::string Console::pollKey() {
+  if (presentedVersion_ != screen_.version()) {
+    platform_.present(screen_);
+    presentedVersion_ = screen_.version();
+  }
+  return platform_.takeKey();
+}
+
+std::string Console::waitKey() {
+  for (;;) {
+    std::string key = pollKey();
+    if (!key.empty()) return key;
+    platform_.waitForKey(screen_);
+  }
+}
+
+double Console::clockSeconds() { return platform_.clockSeconds(); }
+
+void Console::wait(double seconds) { platform_.wait(screen_, seconds); }
+
+void Console::pump() { platform_.pump(screen_); }
+
+int Console::randomDraw(int n, int base) {
+  random_.reseed(clockSeconds());
+  return base + static_cast<int>(std::floor(random_.unit() * n));
+}
+
+void Console::restartProgram() {
+  closeQuietly();
+  trap_.disarm();
+}
+
+void Console::endProgram() {
+  closeQuietly();
+  screen_.setMode(ScreenMode::startUp);
+  colour_ = 7;
+  cursorHome();
+}
+
+void Console::fatalError(const RuntimeError& error) {
+  lineEnd();
+  putText(std::string(errorText(error.code())) + " in " + error.place());
+  lineEnd();
+  closeQuietly();
+  putText("Hit any key to return to system");
+  wait(fatalKeyDelay);
+  while (!platform_.takeKey().empty()) {
+  }
+  waitKey();
+  screen_.setMode(ScreenMode::startUp);
+  colour_ = 7;
+  cursorHome();
+}
+
+// On the way out a file that fails to close has nothing left to report to.
+void Console::closeQuietly() {
+  if (!file_.isOpen()) return;
+  try {
+    file_.closeFile();
+  } catch (const RuntimeError&) {
+  }
+}
+
+void Console::cursorHome() {
+  row_ = 1;
+  column_ = 1;
+  pending_ = false;
+}
+
+void Console::lineEnd() {
+  pending_ = false;
+  column_ = 1;
+  if (row_ >= scrollRows) {
+    screen_.scrollUp(static_cast<std::uint8_t>(colour_));
+    row_ = scrollRows;
+  } else {
+    ++row_;
+  }
+}
+
+void Console::putGlyph(std::uint8_t code) {
+  if (pending_) lineEnd();
+  screen_.putGlyph(row_, column_, code, static_cast<std::uint8_t>(colour_));
+  if (column_ == screen_.columns())
+    pending_ = true;
+  else
+    ++column_;
+}
+
+void Console::putTab() {
+  do {
+    putGlyph(' ');
+  } while (!pending_ && (column_ - 1) % tabWidth != 0);
+}
+
+void Console::putControl(std::uint8_t code) {
+  switch (code) {
+    case bell: beep(); break;
+    case tab: putTab(); break;
+    case lineFeed:
+    case carriageReturn: lineEnd(); break;
+    case home: cursorHome(); break;
+    case formFeed:
+      screen_.blankRows(1, scrollRows, static_cast<std::uint8_t>(colour_));
+      cursorHome();
+      break;
+    default: moveInside(code); break;
+  }
+}
+
+// The cursor codes move inside rows 1 to 24, wrapping between rows but never
+// scrolling.
+void Console::moveInside(std::uint8_t code) {
+  if (row_ > scrollRows) {
+    moveAlongBottomRow(code);
+    return;
+  }
+  int last = screen_.columns();
+  int row = row_;
+  int column = column_;
+  switch (code) {
+    case cursorRight:
+      if (column == last) ++row;
+      column = column == last ? 1 : column + 1;
+      break;
+    case cursorLeft:
+      if (column == 1) --row;
+      column = column == 1 ? last : column - 1;
+      break;
+    case cursorUp: --row; break;
+    default: ++row; break;
+  }
+  if (row < 1 || row > scrollRows) return;
+  row_ = row;
+  column_ = column;
+  pending_ = false;
+}
+
+// Row 25 lies outside the scroll area: only left and right move, and never off the row.
+void Console::moveAlongBottomRow(std::uint8_t code) {
+  int step = code == cursorRight ? 1 : code == cursorLeft ? -1 : 0;
+  int column = column_ + step;
+  if (step == 0 || column < 1 || column > screen_.columns()) return;
+  column_ = column;
+  pending_ = false;
+}
+
+void Console::printItem(std::string_view item) {
+  int left = screen_.columns() + 1 - column_;
+  if (static_cast<int>(item.size()) > left && column_ != 1) lineEnd();
+  for (char byte : item) {
+    auto code = static_cast<std::uint8_t>(byte);
+    if (isControl(code))
+      putControl(code);
+    else
+      putGlyph(code);
+  }
+}
 
 }  // namespace morvidan

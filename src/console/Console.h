@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,9 +71,14 @@ class Console {
 
  private:
   void lineEnd();
+  void cursorHome();
   void putGlyph(std::uint8_t code);
   void putControl(std::uint8_t code);
+  void putTab();
+  void moveInside(std::uint8_t code);
+  void moveAlongBottomRow(std::uint8_t code);
   void printItem(std::string_view item);
+  void closeQuietly();
 
   Platform& platform_;
   Screen screen_;
@@ -82,6 +89,7 @@ class Console {
   int column_ = 1;
   bool pending_ = false;
   int colour_ = 7;
+  std::optional<std::uint64_t> presentedVersion_;
 };
 
 }  // namespace morvidan

@@ -1,12 +1,25 @@
-// Placeholder until this subsystem is built.
 #include "console/ErrorTrap.h"
 
-#include <stdexcept>
+#include "console/RuntimeError.h"
 
 namespace morvidan {
 
-void ErrorTrap::arm(std::function<void()>) { throw std::logic_error("ErrorTrap::arm is not built yet"); }
-void ErrorTrap::disarm() { throw std::logic_error("ErrorTrap::disarm is not built yet"); }
-void ErrorTrap::guard(const std::function<void()>&) { throw std::logic_error("ErrorTrap::guard is not built yet"); }
+void ErrorTrap::arm(std::function<void()> handler) { handler_ = std::move(handler); }
+
+void ErrorTrap::disarm() { handler_ = nullptr; }
+
+void ErrorTrap::guard(const std::function<void()>& body) {
+  try {
+    body();
+    return;
+  } catch (const RuntimeError&) {
+    if (!armed() || handling_) throw;
+  }
+  handling_ = true;
+  // A copy: the handler may restart the program, which disarms the trap
+  // while the handler is still running.
+  auto handler = handler_;
+  handler();
+}
 
 }  // namespace morvidan

@@ -41,8 +41,9 @@ class Screen {
 
   // Changes, used by the console layer only.
   void setMode(ScreenMode mode);
-  // Blanks rows first..last (whole plane on the graphics screen when asked by clearAll).
+  // Blanks rows first..last, their pixels included.
   void blankRows(int first, int last, std::uint8_t colour);
+  // Every row blank and every pixel 0.
   void clearAll();
   void putGlyph(int row, int column, std::uint8_t glyph, std::uint8_t colour);
   // Scrolls rows 1 to 24 up by one; row 24 becomes blank, row 25 is kept.
@@ -51,6 +52,9 @@ class Screen {
   void fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour);
 
  private:
+  std::uint8_t cellColour(std::uint8_t colour) const;
+  void drawGlyphPixels(int row, int column, std::uint8_t glyph);
+
   ScreenMode mode_ = ScreenMode::startUp;
   std::array<std::array<Cell, maxColumns>, rows> cells_{};
   std::array<std::array<std::uint8_t, width>, height> pixels_{};
