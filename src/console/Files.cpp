@@ -1,19 +1,178 @@
-// Placeholder until this subsystem is built.
 #include "console/Files.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace morvidan {
 
-std::string packScore(float) { throw std::logic_error("packScore is not built yet"); }
-float unpackScore(std::string_view) { throw std::logic_error("unpackScore is not built yet"); }
-void SequentialFile::openForReading(const std::string&) { throw std::logic_error("openForReading is not built yet"); }
-void SequentialFile::openForWriting(const std::string&) { throw std::logic_error("openForWriting is not built yet"); }
-std::string SequentialFile::readField() { throw std::logic_error("readField is not built yet"); }
-void SequentialFile::writeRecord(std::string_view, std::string_view) { throw std::logic_error("writeRecord is not built yet"); }
-void SequentialFile::closeFile() { throw std::logic_error("closeFile is not built yet"); }
-std::string_view SequentialFile::unreadBytes() const { throw std::logic_error("unreadBytes is not built yet"); }
-void SequentialFile::consume(std::size_t) { throw std::logic_error("consume is not built yet"); }
-void SequentialFile::rewind() { throw std::logic_error("rewind is not built yet"); }
+namespace {
+
+constexpr char blank = ' ';
+constexpr char quote = '"';
+constexpr char comma = ',';
+constexpr char lineFeed = 10;
+constexpr char carriageReturn = 13;
+constexpr char endOfFile = 26;
+constexpr char nul = 0;
+constexpr std::size_t packedLength = 4;
+
+void check(FileSystem::Status status, const char* place) {
+  if (status) raise(*status, place);
+}
+
+// Halves go to the even neighbour whatever the floating-point rounding mode is.
+double roundHalfEven(double value) {
+  double lower = std::floor(value);
+  double fraction = value - lower;
+  if (fraction > 0.5) return lower + 1;
+  if (fraction < 0.5) return lower;
+  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+}
+
+}  // namespace
+
+std::string packScore(float value) {
+  double rounded = roundHalfEven(value);
+  if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
+    raise(ErrorCode::illegalFunctionCall, "packScore");
+  auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
+  std::string packed(packedLength, nul);
+  for (std::size_t i = 0; i < packedLength; ++i) packed[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+  return packed;
+}
+
+float unpackScore(std::string_view packed) {
+  if (packed.size() < packedLength) raise(ErrorCode::illegalFunctionCall, "unpackScore");
+  std::uint32_t bits = 0;
+  for (std::size_t i = 0; i < packedLength; ++i)
+    bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(packed[i])) << (8 * i);
+  return static_cast<float>(static_cast<std::int32_t>(bits));
+}
+
+void SequentialFile::openForReading(const std::string& name) {
+  if (isOpen()) raise(ErrorCode::fileAlreadyOpen, "openForReading");
+  std::string bytes;
+  check(files_.readAll(name, bytes), "openForReading");
+  bytes_ = std::move(bytes);
+  position_ = 0;
+  end_ = std::min(bytes_.find(endOfFile), bytes_.size());
+  state_ = State::reading;
+}
+
+void SequentialFile::openForWriting(const std::string& name) {
+  if (isOpen()) raise(ErrorCode::fileAlreadyOpen, "openForWriting");
+  if (auto failure = files_.create(name)) {
+    files_.abandon();
+    raise(*failure, "openForWriting");
+  }
+  state_ = State::writing;
+}
+
+std::string SequentialFile::readField() {
+  if (state_ != State::reading) raise(ErrorCode::illegalFunctionCall, "readField");
+  skipBlanks();
+  if (atEnd()) raise(ErrorCode::inputPastEndOfFile, "readField");
+  std::string field = bytes_[position_] == quote ? quotedField() : unquotedField();
+  skipSeparator();
+  return field;
+}
+
+bool SequentialFile::atEnd() const { return position_ >= end_; }
+
+void SequentialFile::skipBlanks() {
+  while (!atEnd() && bytes_[position_] == blank) ++position_;
+}
+
+// Everything up to the closing quote belongs to the field, separators and line
+// ends included; the end of the file closes it too.
+std::string SequentialFile::quotedField() {
+  ++position_;
+  std::string field;
+  while (!atEnd() && bytes_[position_] != quote) {
+    if (bytes_[position_] != nul) field += bytes_[position_];
+    ++position_;
+  }
+  if (!atEnd()) ++position_;
+  return field;
+}
+
+// Runs to a comma or a line end. A line feed is dropped, and a carriage return
+// right after one is taken as a continued line rather than the field's end.
+std::string SequentialFile::unquotedField() {
+  std::string field;
+  bool afterLineFeed = false;
+  while (!atEnd()) {
+    char byte = bytes_[position_];
+    if (byte == comma || (byte == carriageReturn && !afterLineFeed)) break;
+    afterLineFeed = byte == lineFeed;
+    if (byte != nul && byte != lineFeed && byte != carriageReturn) field += byte;
+    ++position_;
+  }
+  while (!field.empty() && field.back() == blank) field.pop_back();
+  return field;
+}
+
+void SequentialFile::skipSeparator() {
+  skipBlanks();
+  if (atEnd()) return;
+  if (bytes_[position_] == comma) {
+    ++position_;
+  } else if (bytes_[position_] == carriageReturn) {
+    ++position_;
+    if (!atEnd() && bytes_[position_] == lineFeed) ++position_;
+  }
+}
+
+void SequentialFile::writeRecord(std::string_view first, std::string_view second) {
+  if (state_ != State::writing) raise(ErrorCode::illegalFunctionCall, "writeRecord");
+  std::string record;
+  record.reserve(first.size() + second.size() + 7);
+  record += quote;
+  record += first;
+  record += quote;
+  record += comma;
+  record += quote;
+  record += second;
+  record += quote;
+  record += carriageReturn;
+  record += lineFeed;
+  if (auto failure = files_.write(record)) failWriting(*failure, "writeRecord");
+}
+
+void SequentialFile::closeFile() {
+  if (state_ == State::writing) {
+    if (auto failure = files_.flush()) failWriting(*failure, "closeFile");
+    if (auto failure = files_.close()) failWriting(*failure, "closeFile");
+    if (auto failure = files_.commit()) failWriting(*failure, "closeFile");
+  }
+  state_ = State::closed;
+  bytes_.clear();
+  position_ = 0;
+  end_ = 0;
+}
+
+void SequentialFile::abandonFile() {
+  if (state_ == State::writing) files_.abandon();
+  state_ = State::closed;
+  bytes_.clear();
+  position_ = 0;
+  end_ = 0;
+}
+
+void SequentialFile::failWriting(ErrorCode error, const char* place) {
+  abandonFile();
+  raise(error, place);
+}
+
+std::string_view SequentialFile::unreadBytes() const {
+  if (state_ != State::reading) return {};
+  return std::string_view(bytes_).substr(position_);
+}
+
+void SequentialFile::consume(std::size_t count) { position_ = std::min(position_ + count, bytes_.size()); }
+
+void SequentialFile::rewind() { position_ = 0; }
 
 }  // namespace morvidan

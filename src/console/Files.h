@@ -43,21 +43,35 @@ class SequentialFile {
   // The next field by the field rules; "Input past end of file" at the end.
   std::string readField();
   // Quote, first, quote comma quote, second, quote, 13, 10: bytes as they are.
+  // A failed write drops the new file: the named file keeps its old bytes.
   void writeRecord(std::string_view first, std::string_view second);
+  // After writing: flush, close and only then put the new file in place of the
+  // name; on any failure the new file is dropped and the old one stays.
   void closeFile();
+  // Closes without putting a file being written in place.
+  void abandonFile();
 
-  // While open for reading: the bytes not yet read (up to a byte 26, which ends
-  // the file), and a way to consume them, for readers that take a fixed layout.
+  // While open for reading: every byte not yet read, a byte 26 included (the
+  // field rules stop there; a reader of a fixed layout knows its lengths),
+  // and a way to consume them.
   std::string_view unreadBytes() const;
   void consume(std::size_t count);
   void rewind();
 
  private:
   enum class State { closed, reading, writing };
+  bool atEnd() const;
+  void skipBlanks();
+  std::string quotedField();
+  std::string unquotedField();
+  void skipSeparator();
+  [[noreturn]] void failWriting(ErrorCode error, const char* place);
+
   FileSystem& files_;
   State state_ = State::closed;
   std::string bytes_;
   std::size_t position_ = 0;
+  std::size_t end_ = 0;  // the first byte 26, or the size
 };
 
 }  // namespace morvidan
