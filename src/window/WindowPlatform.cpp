@@ -1,1 +1,232 @@
-namespace morvidan {}
+#include "window/WindowPlatform.h"
+
+#include <algorithm>
+
+#include "system/Clock.h"
+#include "window/Keys.h"
+
+namespace morvidan {
+
+namespace {
+
+constexpr const char* windowTitle = "morvidan";
+// Blinking text changes about twice a second.
+constexpr Uint64 blinkMilliseconds = 500;
+// How often an idle wait looks whether the bell has finished.
+constexpr int bellCheckMilliseconds = 50;
+
+BlinkPhase phaseAt(Uint64 ticks) {
+  return (ticks / blinkMilliseconds) % 2 == 0 ? BlinkPhase::visible : BlinkPhase::hidden;
+}
+
+// Window changes after which the picture must be drawn afresh.
+bool losesContents(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: return true;
+    default: return false;
+  }
+}
+
+std::string sdlFailure() { return std::string("cannot open a window: ") + SDL_GetError(); }
+
+}  // namespace
+
+WindowPlatform::WindowPlatform(FileSystem& files) : files_(files) {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(sdlFailure());
+  try {
+    openWindow();
+  } catch (...) {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw;
+  }
+  SDL_StartTextInput();
+}
+
+WindowPlatform::~WindowPlatform() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void WindowPlatform::openWindow() {
+  SDL_Rect desktop{0, 0, 1024, 768};
+  SDL_GetDisplayUsableBounds(0, &desktop);
+  int scale = windowScale(desktop.w, desktop.h);
+  window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shapeWidth * scale,
+                             shapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) throw WindowUnavailable(sdlFailure());
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) throw WindowUnavailable(sdlFailure());
+}
+
+void WindowPlatform::present(const Screen& screen) {
+  handlePending();
+  show(screen);
+}
+
+std::string WindowPlatform::takeKey() {
+  handlePending();
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void WindowPlatform::waitForKey(const Screen& screen) {
+  handlePending();
+  show(screen);
+  while (keys_.empty()) {
+    waitForEvent(idleMilliseconds());
+    show(screen);
+  }
+}
+
+void WindowPlatform::wait(const Screen& screen, double seconds) {
+  Deadline deadline = Deadline::after(seconds);
+  handlePending();
+  show(screen);
+  while (!deadline.passed()) {
+    int idle = idleMilliseconds();
+    int left = deadline.millisecondsLeft();
+    waitForEvent(idle < 0 ? left : std::min(idle, left));
+    show(screen);
+  }
+}
+
+void WindowPlatform::pump(const Screen& screen) {
+  handlePending();
+  show(screen);
+}
+
+double WindowPlatform::clockSeconds() { return secondsSinceMidnight(); }
+
+void WindowPlatform::beep() { bell_.ring(); }
+
+void WindowPlatform::handlePending() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handle(event);
+  bell_.settle();
+}
+
+void WindowPlatform::waitForEvent(int milliseconds) {
+  SDL_Event event;
+  int got = milliseconds < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, milliseconds);
+  if (got != 0) handle(event);
+  handlePending();
+}
+
+int WindowPlatform::idleMilliseconds() const {
+  int idle = -1;
+  if (shownBlinking_) idle = static_cast<int>(blinkMilliseconds - SDL_GetTicks64() % blinkMilliseconds);
+  if (bell_.sounding()) idle = idle < 0 ? bellCheckMilliseconds : std::min(idle, bellCheckMilliseconds);
+  return idle;
+}
+
+void WindowPlatform::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramExit{0};
+    case SDL_KEYDOWN: handleKey(event.key); break;
+    case SDL_TEXTINPUT: {
+      for (char byte : typedBytes(event.text.text)) keys_.emplace_back(1, byte);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (losesContents(event.window.event)) stale_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET: stale_ = true; break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture went with the device.
+      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      stale_ = true;
+      break;
+    default: break;
+  }
+}
+
+void WindowPlatform::handleKey(const SDL_KeyboardEvent& key) {
+  SDL_Scancode scancode = key.keysym.scancode;
+  bool enter = scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER;
+  if (enter && (key.keysym.mod & KMOD_ALT) != 0) {
+    if (key.repeat == 0) toggleFullScreen();
+    return;
+  }
+  NumLock numLock = (key.keysym.mod & KMOD_NUM) != 0 ? NumLock::on : NumLock::off;
+  std::string text = keyText(scancode, numLock);
+  if (!text.empty()) keys_.push_back(std::move(text));
+}
+
+void WindowPlatform::toggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  stale_ = true;
+}
+
+void WindowPlatform::show(const Screen& screen) {
+  bool changed = &screen != shownScreen_ || screen.version() != shownVersion_;
+  if (changed) shownBlinking_ = hasBlinkingCells(screen);
+  BlinkPhase phase = shownBlinking_ ? phaseAt(SDL_GetTicks64()) : BlinkPhase::visible;
+  if (!changed && !stale_ && phase == shownPhase_) return;
+  draw(screen, phase);
+  shownScreen_ = &screen;
+  shownVersion_ = screen.version();
+  shownPhase_ = phase;
+  stale_ = false;
+}
+
+void WindowPlatform::draw(const Screen& screen, BlinkPhase phase) {
+  Picture picture = drawPicture(screen, phase);
+  ensureTexture(picture.width, picture.height);
+  SDL_UpdateTexture(texture_, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(Rgb)));
+  compose();
+  SDL_RenderPresent(renderer_);
+  ++framesDrawn_;
+}
+
+void WindowPlatform::compose() {
+  // The borders are cleared every frame: after a resize they hold garbage.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
+  if (texture_ == nullptr) return;
+  Area area = pictureArea();
+  SDL_Rect target{area.x, area.y, area.width, area.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+}
+
+void WindowPlatform::ensureTexture(int width, int height) {
+  if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  if (texture_ == nullptr) throw WindowUnavailable(sdlFailure());
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  textureWidth_ = width;
+  textureHeight_ = height;
+}
+
+Area WindowPlatform::pictureArea() const {
+  int width = 0;
+  int height = 0;
+  // The renderer's real size: on a high-DPI display it exceeds the window's.
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return fitPicture(width, height);
+}
+
+Picture WindowPlatform::readOutput() {
+  compose();
+  Picture output;
+  SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+  output.pixels.resize(static_cast<std::size_t>(output.width) * output.height);
+  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, output.pixels.data(),
+                       output.width * static_cast<int>(sizeof(Rgb)));
+  for (Rgb& pixel : output.pixels) pixel &= 0xFFFFFF;
+  return output;
+}
+
+}  // namespace morvidan

@@ -1,0 +1,69 @@
+#include "window/Picture.h"
+
+#include "console/Font.h"
+
+namespace morvidan {
+
+namespace {
+
+constexpr int glyphSize = 8;
+constexpr std::uint8_t firstBlinkingColour = 16;
+
+void drawGraphics(const Screen& screen, Picture& picture) {
+  for (int y = 0; y < Screen::height; ++y) {
+    for (int x = 0; x < Screen::width; ++x) {
+      picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = graphicsPalette[screen.pixel(x, y) & 3];
+    }
+  }
+}
+
+void drawCell(const Cell& cell, int row, int column, BlinkPhase phase, Picture& picture) {
+  bool hidden = cell.colour >= firstBlinkingColour && phase == BlinkPhase::hidden;
+  Rgb ink = textPalette[cell.colour % 16];
+  Rgb paper = textPalette[0];
+  const std::uint8_t* rows = glyphRows(cell.glyph);
+  int left = (column - 1) * glyphSize;
+  int top = (row - 1) * glyphSize;
+  for (int y = 0; y < glyphSize; ++y) {
+    Rgb* line = &picture.pixels[static_cast<std::size_t>(top + y) * picture.width + left];
+    for (int x = 0; x < glyphSize; ++x) {
+      bool set = !hidden && (rows[y] & (0x80 >> x)) != 0;
+      line[x] = set ? ink : paper;
+    }
+  }
+}
+
+void drawText(const Screen& screen, BlinkPhase phase, Picture& picture) {
+  for (int row = 1; row <= Screen::rows; ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      drawCell(screen.cell(row, column), row, column, phase, picture);
+    }
+  }
+}
+
+}  // namespace
+
+Picture drawPicture(const Screen& screen, BlinkPhase phase) {
+  Picture picture;
+  picture.width = screen.columns() * glyphSize;
+  picture.height = Screen::rows * glyphSize;
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  if (screen.mode() == ScreenMode::graphics) {
+    drawGraphics(screen, picture);
+  } else {
+    drawText(screen, phase, picture);
+  }
+  return picture;
+}
+
+bool hasBlinkingCells(const Screen& screen) {
+  if (screen.mode() == ScreenMode::graphics) return false;
+  for (int row = 1; row <= Screen::rows; ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      if (screen.cell(row, column).colour >= firstBlinkingColour) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace morvidan

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/Screen.h"
+
+namespace morvidan {
+
+// Colours as 0xRRGGBB.
+using Rgb = std::uint32_t;
+
+// The four colours of the graphics plane: black, cyan, magenta, white.
+inline constexpr std::array<Rgb, 4> graphicsPalette{0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
+
+// The sixteen colours of the text screens.
+inline constexpr std::array<Rgb, 16> textPalette{
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// Text colours 16 to 31 show their glyph only in the visible half of the blink.
+enum class BlinkPhase { visible, hidden };
+
+// The screen as the display shows it, one colour per pixel, row by row:
+// 320x200 for the graphics plane and the 40-column text screen, 640x200 for
+// the 80-column start-up screen.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+
+  Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture drawPicture(const Screen& screen, BlinkPhase phase);
+
+// Whether the picture changes with the blink phase.
+bool hasBlinkingCells(const Screen& screen);
+
+}  // namespace morvidan

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+
+#include "console/Platform.h"
+#include "window/Bell.h"
+#include "window/Layout.h"
+#include "window/Picture.h"
+
+namespace morvidan {
+
+// No window could be opened (no display, no renderer); what() says why.
+struct WindowUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The game in a window: the screen model's own pixels at the original 4:3
+// shape, the keyboard as the original keyboard buffer, the bell as a tone.
+class WindowPlatform : public Platform {
+ public:
+  explicit WindowPlatform(FileSystem& files);
+  WindowPlatform(const WindowPlatform&) = delete;
+  WindowPlatform& operator=(const WindowPlatform&) = delete;
+  ~WindowPlatform() override;
+
+  void present(const Screen& screen) override;
+  std::string takeKey() override;
+  void waitForKey(const Screen& screen) override;
+  void wait(const Screen& screen, double seconds) override;
+  void pump(const Screen& screen) override;
+  double clockSeconds() override;
+  void beep() override;
+  FileSystem& files() override { return files_; }
+
+  // What the window shows, for tests and diagnostics.
+  // The output's pixels as the last frame drew them.
+  Picture readOutput();
+  Area pictureArea() const;
+  BlinkPhase shownPhase() const { return shownPhase_; }
+  // Frames drawn so far: an unchanged screen draws none.
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  Bell& bell() { return bell_; }
+
+ private:
+  void openWindow();
+  void handle(const SDL_Event& event);
+  void handleKey(const SDL_KeyboardEvent& key);
+  void handlePending();
+  void toggleFullScreen();
+  // Blocks for at most the given milliseconds (-1: until an event), then handles what came.
+  void waitForEvent(int milliseconds);
+  // How long an idle wait may block before the picture or the bell needs attention.
+  int idleMilliseconds() const;
+  void show(const Screen& screen);
+  void draw(const Screen& screen, BlinkPhase phase);
+  // The frame into the renderer, not yet presented.
+  void compose();
+  void ensureTexture(int width, int height);
+
+  FileSystem& files_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+  Bell bell_;
+  std::deque<std::string> keys_;
+  // What is on show: which screen at which version and blink phase.
+  const Screen* shownScreen_ = nullptr;
+  std::uint64_t shownVersion_ = 0;
+  BlinkPhase shownPhase_ = BlinkPhase::visible;
+  bool shownBlinking_ = false;
+  // The window lost or resized its contents since the last frame.
+  bool stale_ = true;
+  std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace morvidan
