@@ -1,17 +1,69 @@
-// Placeholder until this subsystem is built.
 #include "economy/Economy.h"
 
-#include <stdexcept>
+#include "game/Flow.h"
 
 namespace morvidan {
 
-void drawGoldPrice(Game&) { throw std::logic_error("drawGoldPrice is not built yet"); }
-void sellGold(Game&) { throw std::logic_error("sellGold is not built yet"); }
-void showStatus(Game&) { throw std::logic_error("showStatus is not built yet"); }
-void flashAccount(Game&) { throw std::logic_error("flashAccount is not built yet"); }
-void chargeDig(Game&) { throw std::logic_error("chargeDig is not built yet"); }
-void winGame(Game&) { throw std::logic_error("winGame is not built yet"); }
-void goBankrupt(Game&) { throw std::logic_error("goBankrupt is not built yet"); }
-void announceWin(Game&) { throw std::logic_error("announceWin is not built yet"); }
+namespace {
+
+
+}  // namespace
+
+void drawGoldPrice(Game& game) {
+  game.state.goldPrice = static_cast<float>(game.console.randomDraw(301, 500));
+  showStatus(game);
+}
+
+// Leaving the bank sells all the gold at once, at the price of the last dig.
+void sellGold(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  if (state.goldOunces == 0) return;
+  state.money = state.money + state.goldOunces * state.goldPrice;
+  state.goldOunces = 0;
+  for (int flash = 0; flash < 14; ++flash) {
+    console.moveCursor(2, 10);
+    console.putText("$$$$$$$$");
+    pause(game, 20);
+    console.moveCursor(2, 10);
+    console.putText("         ");
+    pause(game, 20);
+  }
+  showStatus(game);
+}
+
+// The blank after the money covers the last digit of a longer old figure.
+void showStatus(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  console.moveCursor(2, 1);
+  console.putText("GM $");
+  console.putNumber(state.goldPrice);
+  console.moveCursor(1, 1);
+  console.putText("ZLATO: ");
+  console.putNumber(state.goldOunces);
+  console.putText(" OZS.");
+  console.moveCursor(1, 20);
+  console.putText("PENIZE  $");
+  console.putNumber(state.money);
+  console.putText(" ");
+  if (state.money < winningMoney) return;
+  flashAccount(game);
+  winGame(game);
+}
+
+// Only the label blinks: the eight blanks leave the figure standing.
+void flashAccount(Game& game) {
+  Console& console = game.console;
+  for (int flash = 0; flash < 10; ++flash) {
+    console.moveCursor(1, 20);
+    console.putText("KONTO  $");
+    console.putNumber(game.state.money);
+    pause(game, 100);
+    console.moveCursor(1, 20);
+    console.putText("        ");
+    pause(game, 100);
+  }
+}
 
 }  // namespace morvidan

@@ -4,6 +4,9 @@
 
 namespace morvidan {
 
+// Money of this much or more wins the game.
+inline constexpr float winningMoney = 10000;
+
 void drawGoldPrice(Game& game);
 void sellGold(Game& game);
 // Prints the status lines; at 10000 or more flashes the account and wins.

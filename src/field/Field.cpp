@@ -1,11 +1,90 @@
-// Placeholder until this subsystem is built.
 #include "field/Field.h"
-
-#include <stdexcept>
 
 namespace morvidan {
 
-void prepareField(Game&) { throw std::logic_error("prepareField is not built yet"); }
-void placeRockRuns(Game&) { throw std::logic_error("placeRockRuns is not built yet"); }
+namespace {
+
+void openSurfaceRows(Grid& grid) {
+  for (int row = 1; row <= 3; ++row) {
+    for (int column = 1; column <= 38; ++column) grid(column, row) = cell::open;
+  }
+}
+
+void buildWalls(Game& game) {
+  for (int row = 4; row <= 22; ++row) {
+    game.state.grid(2, row) = cell::leftWall;
+    game.console.moveCursor(row, 2);
+    game.console.putText(">");
+    game.state.grid(39, row) = cell::rock;
+    game.console.moveCursor(row, 39);
+    game.console.putText("<");
+  }
+}
+
+void buildBottomBorder(Game& game) {
+  for (int column = 2; column <= 38; column += 2) {
+    game.console.moveCursor(23, column);
+    game.state.grid(column, 23) = cell::borderEven;
+    game.state.grid(column + 1, 23) = cell::borderOdd;
+    game.console.putText("\x10");
+    game.console.putLine("\x11");
+  }
+}
+
+void cutShaft(Game& game) {
+  for (int row = 4; row <= 22; ++row) {
+    for (int column = 34; column <= 36; ++column) game.state.grid(column, row) = cell::open;
+    game.console.moveCursor(row, 34);
+    game.console.putText("   ");
+  }
+}
+
+// A cell crossed by several runs is drawn each time but counted once.
+void makeRock(Game& game, int column, int row) {
+  game.console.moveCursor(row, column);
+  game.console.putText("#");
+  int& code = game.state.grid(column, row);
+  if (code == cell::rock) return;
+  code = cell::rock;
+  --game.state.cellsLeft;
+}
+
+// runCol is the column before the run's first cell.
+void placeHorizontalRuns(Game& game) {
+  const int runCount = game.console.randomDraw(5, 1);
+  for (int run = 0; run < runCount; ++run) {
+    const int runCol = game.console.randomDraw(17, 2);
+    const int runRow = game.console.randomDraw(18, 5);
+    const int runLength = game.console.randomDraw(11, 5);
+    for (int step = 1; step <= runLength; ++step) makeRock(game, runCol + step, runRow);
+  }
+}
+
+// runRow is the row above the run's first cell.
+void placeVerticalRuns(Game& game) {
+  const int runCount = game.console.randomDraw(5, 1);
+  for (int run = 0; run < runCount; ++run) {
+    const int runCol = game.console.randomDraw(31, 3);
+    const int runRow = game.console.randomDraw(11, 4);
+    const int runLength = game.console.randomDraw(6, 3);
+    for (int step = 1; step <= runLength; ++step) makeRock(game, runCol, runRow + step);
+  }
+}
+
+}  // namespace
+
+// The earth is one filled box; everything else of the field is printed over it.
+void prepareField(Game& game) {
+  game.console.drawBox(15, 24, 303, 175, 7);
+  openSurfaceRows(game.state.grid);
+  buildWalls(game);
+  buildBottomBorder(game);
+  cutShaft(game);
+}
+
+void placeRockRuns(Game& game) {
+  placeHorizontalRuns(game);
+  placeVerticalRuns(game);
+}
 
 }  // namespace morvidan

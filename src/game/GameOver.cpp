@@ -1,0 +1,33 @@
+#include "economy/Economy.h"
+#include "game/Flow.h"
+#include "scores/Scores.h"
+
+namespace morvidan {
+
+void gameOver(Game&) { throw GameEnded{Ending::escape}; }
+
+void gameOverPause(Game& game) {
+  pause(game, 800);
+  throw GameEnded{Ending::bankrupt};
+}
+
+Answer finishGame(Game& game, Ending how) {
+  if (how == Ending::win) announceWin(game);
+  highScoreStep(game);
+  return askPlayAgain(game);
+}
+
+// Only the four answer keys count; anything else, extended keys included, is ignored.
+Answer askPlayAgain(Game& game) {
+  Console& console = game.console;
+  console.moveCursor(23, 1);
+  console.putText("KONEC HRY     Dalsi hra   (A/N): ");
+  for (;;) {
+    game.state.answer = console.waitKey();
+    const std::string& answer = game.state.answer;
+    if (answer == "a" || answer == "A") return Answer::playAgain;
+    if (answer == "n" || answer == "N") return Answer::quit;
+  }
+}
+
+}  // namespace morvidan

@@ -1,0 +1,32 @@
+#include "game/Flow.h"
+
+namespace morvidan {
+
+namespace {
+
+// One game from the calibration to the answer at the prompt. The game's
+// state lives only as long as this call, so a restart starts from nothing.
+Answer playOneGame(Console& console) {
+  Game game{console, {}};
+  try {
+    startUp(game);
+  } catch (const GameEnded& end) {
+    return finishGame(game, end.how);
+  }
+}
+
+}  // namespace
+
+int runProgram(Console& console) {
+  try {
+    while (playOneGame(console) == Answer::playAgain) console.restartProgram();
+    console.clearScreen();
+    console.endProgram();
+    return 0;
+  } catch (const RuntimeError& error) {
+    console.fatalError(error);
+    return 1;
+  }
+}
+
+}  // namespace morvidan

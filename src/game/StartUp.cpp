@@ -1,0 +1,59 @@
+#include "economy/Economy.h"
+#include "field/Field.h"
+#include "game/Flow.h"
+#include "miner/Miner.h"
+#include "scores/Scores.h"
+
+namespace morvidan {
+
+namespace {
+
+void setCounters(GameState& state) {
+  state.digCounter = 35;
+  state.cellsLeft = 558;
+  state.firstLoad = 1;
+}
+
+// The trap is armed before the score file is opened, so that a missing or
+// broken file is mended by the recovery instead of ending the program.
+void readScoreFile(Game& game) {
+  game.console.trap().arm([&game] { saveScores(game); });
+  game.console.trap().guard([&game] { loadScores(game); });
+}
+
+void setStartValues(GameState& state) {
+  state.minerCol = 27;
+  state.minerRow = 2;
+  state.money = 500;
+  state.liftRow = 3;
+}
+
+}  // namespace
+
+void startUp(Game& game) {
+  calibrateSpeed(game);
+  setCounters(game.state);
+  readScoreFile(game);
+  game.console.clearScreen();
+  game.console.setGraphicsScreen();
+  setStartValues(game.state);
+  prepareField(game);
+  drawBank(game);
+  drawGoldPrice(game);
+  game.state.liftMotion = LiftMotion::none;
+  stepLift(game);
+  placeRockRuns(game);
+  placeDeposits(game);
+  mainLoop(game);
+}
+
+void drawBank(Game& game) {
+  Console& console = game.console;
+  console.moveCursor(2, 20);
+  console.putText("BANKA:");
+  console.putText("[");
+  console.putText("\x04");
+  console.putText("]");
+}
+
+}  // namespace morvidan

@@ -1,0 +1,99 @@
+#include <algorithm>
+#include <string>
+
+#include "miner/Miner.h"
+
+namespace morvidan {
+
+namespace {
+
+constexpr const char* cageGlyph = "\x08";
+
+// A deposit, rock or water beside the cage keeps the miner in it.
+bool canLeave(const GameState& state) {
+  const int beside = state.grid(33, state.liftRow);
+  return beside == cell::open || beside == cell::earth;
+}
+
+void leaveLift(Game& game) {
+  GameState& state = game.state;
+  game.console.moveCursor(state.liftRow, 35);
+  game.console.putLine(" ");
+  state.targetCol = 33;
+  state.targetRow = state.liftRow;
+}
+
+// Each shaft code is the character code of its own glyph.
+void redrawBelowCage(Game& game) {
+  GameState& state = game.state;
+  const int liftCell = state.grid(34, state.liftRow + 1);
+  game.console.moveCursor(state.liftRow + 1, 34);
+  game.console.putText(std::string(1, static_cast<char>(liftCell)));
+}
+
+void drawCage(Game& game) {
+  Console& console = game.console;
+  console.moveCursor(game.state.liftRow, 34);
+  console.putText(cageGlyph);
+  if (game.state.minerInLift) {
+    console.putText("\x04");
+    console.putLine(cageGlyph);
+  } else {
+    console.putText(" ");
+    console.putText(cageGlyph);
+  }
+}
+
+void drawTopMark(Game& game) {
+  Console& console = game.console;
+  const int liftRow = game.state.liftRow;
+  console.moveCursor(liftRow - 2, 35);
+  console.putLine(" ");
+  console.moveCursor(liftRow - 1, 34);
+  console.putText(" ");
+  console.putText(cageGlyph);
+  console.putText(" ");
+}
+
+}  // namespace
+
+void rideLift(Game& game) {
+  GameState& state = game.state;
+  state.targetCol = state.minerCol;
+  state.targetRow = state.minerRow;
+  for (;;) {
+    state.liftMotion = LiftMotion::none;
+    readDirection(game);
+    if (state.direction == Direction::right) continue;
+    if (state.direction == Direction::up) state.liftMotion = LiftMotion::up;
+    if (state.direction == Direction::down) state.liftMotion = LiftMotion::down;
+    // The miner never steps out onto row 4: left there only draws the cage again.
+    if (state.direction == Direction::left && state.liftRow != 4) {
+      if (!canLeave(state)) continue;
+      leaveLift(game);
+      return;
+    }
+    stepLift(game);
+  }
+}
+
+// The cage moves only into an open cell of the shaft's column 34.
+void stepLift(Game& game) {
+  GameState& state = game.state;
+  const LiftMotion motion = state.liftMotion;
+  if (motion == LiftMotion::up && state.grid(34, state.liftRow - 1) != cell::open) return;
+  if (motion == LiftMotion::down && state.liftRow == 22) return;
+  redrawBelowCage(game);
+  if (motion == LiftMotion::down && state.grid(34, state.liftRow + 1) != cell::open) return;
+  if (motion == LiftMotion::up) state.liftRow = std::max(3, state.liftRow - 1);
+  if (motion == LiftMotion::down) ++state.liftRow;
+  drawCage(game);
+  if (motion == LiftMotion::up) {
+    game.console.moveCursor(state.liftRow + 1, 34);
+    game.console.putLine("   ");
+  }
+  drawTopMark(game);
+  state.liftMotion = LiftMotion::none;
+}
+
+}  // namespace morvidan

@@ -1,0 +1,161 @@
+#include "economy/Economy.h"
+#include "events/Events.h"
+#include "game/Flow.h"
+#include "miner/Miner.h"
+
+namespace morvidan {
+
+namespace {
+
+constexpr const char* minerGlyph = "\x04";
+
+bool inBank(const GameState& state) { return state.minerRow == 2 && state.minerCol == 27; }
+
+int& targetCell(GameState& state) { return state.grid(state.targetCol, state.targetRow); }
+
+// The miner's cell turns open only when a step that its row allows sets off
+// from it; a refused up or down step leaves it as it is.
+void aimTarget(GameState& state) {
+  switch (state.direction) {
+    case Direction::up:
+      if (state.minerRow == 5 || state.minerRow == 2) return;
+      targetCell(state) = cell::open;
+      state.targetRow = state.minerRow - 1;
+      if (state.targetCol != 27 && state.targetRow < 3) state.targetRow = 3;
+      return;
+    case Direction::down:
+      if (state.minerRow == 3 || state.minerRow == 22) return;
+      targetCell(state) = cell::open;
+      state.targetRow = state.minerRow + 1;
+      return;
+    case Direction::left:
+      targetCell(state) = cell::open;
+      if (state.minerRow != 3 || state.minerCol != 27) state.targetCol = state.minerCol - 1;
+      return;
+    case Direction::right:
+      targetCell(state) = cell::open;
+      state.targetCol = state.minerCol + 1;
+      return;
+    case Direction::none:
+      return;
+  }
+}
+
+bool atLiftDoor(const GameState& state) {
+  return state.targetCol == 34 && state.targetRow == state.liftRow && state.grid(34, state.liftRow) != cell::water;
+}
+
+void enterLift(Game& game) {
+  game.state.minerInLift = true;
+  game.console.moveCursor(game.state.liftRow, 35);
+  game.console.putLine(minerGlyph);
+  rideLift(game);
+}
+
+void digDeposit(Game& game) {
+  GameState& state = game.state;
+  --state.digCounter;
+  selectEvent(game);
+  if (state.digCounter != 0) return;
+  resetDigCounter(game);
+  placeDeposits(game);
+}
+
+bool takesDeposit(const GameState& state, int column, int row) {
+  const int code = state.grid(column, row);
+  if (code == cell::open || code == cell::water || code == cell::rock || code == cell::deposit) return false;
+  return column != state.targetCol || row != state.targetRow;
+}
+
+void placeOneDeposit(Game& game) {
+  int column = 0;
+  int row = 0;
+  do {
+    column = game.console.randomDraw(34, 3);
+    row = game.console.randomDraw(18, 5);
+  } while (!takesDeposit(game.state, column, row));
+  game.console.moveCursor(row, column);
+  game.state.grid(column, row) = cell::deposit;
+  game.console.putText(".");
+  --game.state.cellsLeft;
+}
+
+}  // namespace
+
+void moveMiner(Game& game) {
+  GameState& state = game.state;
+  game.console.moveCursor(state.minerRow, state.minerCol);
+  game.console.putLine(" ");
+  state.targetCol = state.minerCol;
+  state.targetRow = state.minerRow;
+  if (inBank(state)) {
+    state.minerRow = 3;
+    sellGold(game);
+    return;
+  }
+  aimTarget(state);
+  state.minerInLift = false;
+  if (atLiftDoor(state)) enterLift(game);
+  checkTarget(game);
+  if (state.moveBlocked) return;
+  if (targetCell(state) == cell::deposit) {
+    digDeposit(game);
+    return;
+  }
+  if (targetCell(state) != cell::open) chargeDig(game);
+  state.minerCol = state.targetCol;
+  state.minerRow = state.targetRow;
+}
+
+// The miner flashes on the target even when the step is refused; what
+// refused it is drawn again over him.
+void checkTarget(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  state.moveBlocked = state.targetCol < 3 || state.targetCol > 33;
+  console.moveCursor(state.targetRow, state.targetCol);
+  console.putText(minerGlyph);
+  console.moveCursor(state.minerRow, state.minerCol);
+  console.putLine(" ");
+  const int code = targetCell(state);
+  if (state.targetCol == 34 || code == cell::rock || code == cell::water) {
+    state.moveBlocked = true;
+    console.moveCursor(state.targetRow, state.targetCol);
+    console.putLine(code == cell::rock ? "#" : "%");
+    return;
+  }
+  if (code == cell::leftWall) {
+    console.moveCursor(state.targetRow, state.targetCol);
+    console.putLine(">");
+  }
+}
+
+// A shaft cell that the step bumped into shows "%" until it is drawn again here.
+void showMiner(Game& game) {
+  GameState& state = game.state;
+  Console& console = game.console;
+  console.moveCursor(state.minerRow, state.minerCol);
+  console.putText(minerGlyph);
+  pause(game, 10);
+  if (state.targetCol != 34) return;
+  console.moveCursor(state.targetRow, 34);
+  if (state.grid(34, state.targetRow) == cell::water) {
+    console.putLine("%");
+    return;
+  }
+  console.putText(" ");
+  pause(game, 10);
+}
+
+// cellsLeft always equals the eligible cells, so a batch of at most
+// cellsLeft deposits finds its cells.
+void placeDeposits(Game& game) {
+  game.console.moveCursor(3, 5);
+  game.console.putLine("C E K E J  !!!");
+  const int depositCount = game.state.digCounter;
+  for (int deposit = 0; deposit < depositCount; ++deposit) placeOneDeposit(game);
+  game.console.moveCursor(3, 5);
+  game.console.putLine("              ");
+}
+
+}  // namespace morvidan
