@@ -1,0 +1,262 @@
+#include <string>
+#include <tuple>
+
+#include "console/ConsoleFixture.h"
+#include "console/Font.h"
+
+namespace morvidan::testing {
+namespace {
+
+using ScreenModes = ConsoleFixture;
+
+const std::string calibrationMessage = "CEKEJ - INICIALIZACE";
+
+// Expects the cell (row, column) of the graphics plane to show the glyph's 8x8 pixels.
+void expectGlyphPixels(const Screen& screen, int row, int column, std::uint8_t glyph) {
+  const std::uint8_t* pattern = glyphRows(glyph);
+  for (int line = 0; line < 8; ++line)
+    for (int bit = 0; bit < 8; ++bit) {
+      std::uint8_t expected = (pattern[line] & (0x80 >> bit)) ? 3 : 0;
+      ASSERT_EQ(screen.pixel((column - 1) * 8 + bit, (row - 1) * 8 + line), expected)
+          << "glyph " << int(glyph) << " line " << line << " bit " << bit;
+    }
+}
+
+TEST_F(ScreenModes, TheProgramStartsInThe80ColumnMode) {
+  EXPECT_EQ(screen().mode(), ScreenMode::startUp);
+  EXPECT_EQ(screen().columns(), 80);
+  console.moveCursor(25, 80);
+  expectRaises([&] { console.moveCursor(1, 81); }, ErrorCode::illegalFunctionCall, "moveCursor");
+}
+
+TEST_F(ScreenModes, TheCalibrationMessageAtLaunchStandsAtRow12Column30) {
+  console.clearScreen();
+  console.moveCursor(12, 30);
+  console.putLine(calibrationMessage);
+  EXPECT_EQ(textAt(12, 30, 20), calibrationMessage);
+  EXPECT_EQ(cursor(), std::make_tuple(13, 1, false));
+}
+
+TEST_F(ScreenModes, AtARestartTheCalibrationMessageMovesToRow13Column1) {
+  console.setTextScreen();
+  console.clearScreen();
+  console.moveCursor(12, 30);
+  console.putLine(calibrationMessage);
+  EXPECT_EQ(textAt(13, 1, 20), calibrationMessage);
+  EXPECT_EQ(screen().rowText(12), std::string(40, ' '));
+  EXPECT_EQ(cursor(), std::make_tuple(14, 1, false));
+}
+
+TEST_F(ScreenModes, PositionsOutsideTheScreenAreIllegal) {
+  console.setTextScreen();
+  for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 41}, {-1, -1}}) {
+    expectRaises([&] { console.moveCursor(row, column); }, ErrorCode::illegalFunctionCall, "moveCursor");
+  }
+  console.moveCursor(25, 40);
+  EXPECT_EQ(cursor(), std::make_tuple(25, 40, false));
+  console.setGraphicsScreen();
+  expectRaises([&] { console.moveCursor(1, 41); }, ErrorCode::illegalFunctionCall, "moveCursor");
+}
+
+TEST_F(ScreenModes, TextColoursGoUpTo31) {
+  console.setTextScreen();
+  console.setTextColour(31);
+  console.putText("a");
+  console.setTextColour(0);
+  console.putText("b");
+  EXPECT_EQ(screen().cell(1, 1).colour, 31);
+  EXPECT_EQ(screen().cell(1, 2).colour, 0);
+  for (int colour : {32, 255, -1}) {
+    expectRaises([&] { console.setTextColour(colour); }, ErrorCode::illegalFunctionCall, "setTextColour");
+  }
+  EXPECT_EQ(console.textColour(), 0) << "a refused colour leaves the current one";
+}
+
+TEST_F(ScreenModes, SetTextScreenClearsAndStartsInColour7) {
+  console.setTextScreen();
+  console.setTextColour(14);
+  console.moveCursor(25, 3);
+  console.putText("kept?");
+  console.setTextScreen();
+  EXPECT_EQ(console.textColour(), 7);
+  EXPECT_EQ(cursor(), std::make_tuple(1, 1, false));
+  EXPECT_EQ(screen().rowText(25), std::string(40, ' '));
+}
+
+TEST_F(ScreenModes, ClearScreenOnATextScreenKeepsRow25) {
+  console.setTextScreen();
+  console.putText("top");
+  console.moveCursor(25, 1);
+  console.putText("bottom");
+  console.clearScreen();
+  EXPECT_EQ(screen().rowText(1), std::string(40, ' '));
+  EXPECT_EQ(textAt(25, 1, 6), "bottom");
+  EXPECT_EQ(cursor(), std::make_tuple(1, 1, false));
+}
+
+TEST_F(ScreenModes, ClearScreenOnTheGraphicsScreenBlanksEveryPixel) {
+  console.setGraphicsScreen();
+  console.drawBox(0, 0, 319, 199, 2);
+  console.moveCursor(25, 1);
+  console.putText("bottom");
+  console.clearScreen();
+  for (int y = 0; y < Screen::height; ++y)
+    for (int x = 0; x < Screen::width; ++x) ASSERT_EQ(screen().pixel(x, y), 0) << x << "," << y;
+  EXPECT_EQ(screen().rowText(25), std::string(40, ' '));
+  EXPECT_FALSE(screen().cell(10, 10).boxed);
+  EXPECT_EQ(cursor(), std::make_tuple(1, 1, false));
+}
+
+TEST_F(ScreenModes, GraphicsGlyphsAreOpaqueWhiteOnBlack) {
+  console.setGraphicsScreen();
+  console.drawBox(0, 0, 319, 199, 1);
+  console.setTextColour(9);
+  console.putText(std::string("\x04\x08\x0f\x10\x11\xdb", 6));
+  int column = 1;
+  for (std::uint8_t glyph : {4, 8, 15, 16, 17, 219}) {
+    expectGlyphPixels(screen(), 1, column, glyph);
+    EXPECT_EQ(screen().cell(1, column).glyph, glyph);
+    EXPECT_EQ(screen().cell(1, column).colour, 3);
+    ++column;
+  }
+}
+
+TEST_F(ScreenModes, ABoxFillsItsRectangleInColour3ForColoursAbove3) {
+  console.setGraphicsScreen();
+  console.moveCursor(7, 7);
+  console.drawBox(15, 24, 303, 175, 7);
+  EXPECT_EQ(cursor(), std::make_tuple(7, 7, false)) << "the cursor does not move";
+  for (auto [x, y] : {std::pair{15, 24}, {303, 24}, {15, 175}, {303, 175}, {160, 100}})
+    EXPECT_EQ(screen().pixel(x, y), 3) << x << "," << y;
+  for (auto [x, y] : {std::pair{14, 24}, {15, 23}, {304, 175}, {303, 176}, {0, 0}})
+    EXPECT_EQ(screen().pixel(x, y), 0) << x << "," << y;
+  EXPECT_TRUE(screen().cell(4, 2).boxed);
+  EXPECT_TRUE(screen().cell(22, 38).boxed);
+  EXPECT_FALSE(screen().cell(3, 2).boxed);
+  EXPECT_FALSE(screen().cell(4, 1).boxed);
+  EXPECT_FALSE(screen().cell(23, 38).boxed);
+  EXPECT_FALSE(screen().cell(4, 39).boxed);
+}
+
+TEST_F(ScreenModes, APrintedGlyphReplacesTheWholeBoxedCell) {
+  console.setGraphicsScreen();
+  console.drawBox(15, 24, 303, 175, 2);
+  console.moveCursor(4, 2);
+  console.putText(" ");
+  expectGlyphPixels(screen(), 4, 2, ' ');
+  EXPECT_FALSE(screen().cell(4, 2).boxed);
+  EXPECT_EQ(screen().pixel(16, 24), 2) << "the next cell keeps the box";
+  EXPECT_TRUE(screen().cell(4, 3).boxed);
+}
+
+TEST_F(ScreenModes, BoxCornersComeInEitherOrder) {
+  console.setGraphicsScreen();
+  console.drawBox(100, 90, 20, 10, 1);
+  EXPECT_EQ(screen().pixel(20, 10), 1);
+  EXPECT_EQ(screen().pixel(100, 90), 1);
+  EXPECT_EQ(screen().pixel(19, 10), 0);
+  EXPECT_EQ(screen().pixel(101, 90), 0);
+  console.drawBox(30, 5, 10, 8, 2);
+  EXPECT_EQ(screen().pixel(10, 8), 2);
+  EXPECT_EQ(screen().pixel(30, 5), 2);
+}
+
+TEST_F(ScreenModes, BoxesAreClippedToThePlane) {
+  console.setGraphicsScreen();
+  console.drawBox(-50, -50, 3, 2, 1);
+  console.drawBox(316, 197, 900, 900, 2);
+  console.drawBox(400, 0, 500, 10, 3);
+  console.drawBox(0, -20, 10, -1, 3);
+  EXPECT_EQ(screen().pixel(0, 0), 1);
+  EXPECT_EQ(screen().pixel(3, 2), 1);
+  EXPECT_EQ(screen().pixel(4, 2), 0);
+  EXPECT_EQ(screen().pixel(319, 199), 2);
+  EXPECT_EQ(screen().pixel(316, 197), 2);
+  EXPECT_EQ(screen().pixel(315, 197), 0);
+  EXPECT_TRUE(screen().cell(25, 40).boxed);
+  EXPECT_FALSE(screen().cell(1, 2).boxed) << "a box entirely off the plane covers nothing";
+  EXPECT_EQ(screen().pixel(10, 0), 0);
+}
+
+TEST_F(ScreenModes, BoxColours0To3AreDrawnAsGiven) {
+  console.setGraphicsScreen();
+  for (int colour : {1, 2, 3, 0}) {
+    console.drawBox(0, 0, 7, 7, colour);
+    EXPECT_EQ(screen().pixel(4, 4), colour);
+  }
+  console.drawBox(0, 0, 7, 7, 255);
+  EXPECT_EQ(screen().pixel(4, 4), 3);
+}
+
+TEST_F(ScreenModes, BoxesOnATextScreenOrInANegativeColourAreIllegal) {
+  for (auto mode : {ScreenMode::startUp, ScreenMode::text}) {
+    if (mode == ScreenMode::text) console.setTextScreen();
+    expectRaises([&] { console.drawBox(0, 0, 10, 10, 1); }, ErrorCode::illegalFunctionCall, "drawBox");
+  }
+  console.setGraphicsScreen();
+  expectRaises([&] { console.drawBox(0, 0, 10, 10, -1); }, ErrorCode::illegalFunctionCall, "drawBox");
+  EXPECT_EQ(screen().pixel(5, 5), 0);
+}
+
+TEST_F(ScreenModes, EndProgramReturnsToTheStartUpMode) {
+  console.setGraphicsScreen();
+  console.putText("x");
+  console.endProgram();
+  EXPECT_EQ(screen().mode(), ScreenMode::startUp);
+  EXPECT_EQ(screen().rowText(1), std::string(80, ' '));
+}
+
+TEST_F(ScreenModes, RestartKeepsTheScreenAndTheGenerator) {
+  console.setTextScreen();
+  console.putText("high scores");
+  console.random().setState(123456);
+  console.restartProgram();
+  EXPECT_EQ(screen().mode(), ScreenMode::text);
+  EXPECT_EQ(textAt(1, 1, 11), "high scores");
+  EXPECT_EQ(console.random().state(), 123456u);
+}
+
+using Keyboard = ConsoleFixture;
+
+TEST_F(Keyboard, PollKeyNeverWaitsAndGivesKeysInOrder) {
+  EXPECT_EQ(console.pollKey(), "");
+  platform.typeEach({keys::up, "a", keys::escape});
+  std::string up = console.pollKey();
+  ASSERT_EQ(up.size(), 2u);
+  EXPECT_EQ(up[0], 0);
+  EXPECT_EQ(up[1], 72);
+  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), "\x1b");
+  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(platform.waitedSeconds(), 0);
+}
+
+TEST_F(Keyboard, PollKeyPresentsOnlyAChangedScreen) {
+  console.pollKey();
+  int first = platform.presents();
+  EXPECT_EQ(first, 1) << "the first poll shows the screen";
+  console.pollKey();
+  console.pollKey();
+  EXPECT_EQ(platform.presents(), first);
+  console.putText("a");
+  console.pollKey();
+  EXPECT_EQ(platform.presents(), first + 1);
+}
+
+TEST_F(Keyboard, WaitKeyBlocksOnThePlatformUntilAKeyComes) {
+  int idleCalls = 0;
+  platform.whenIdle = [&](HeadlessPlatform& idle) {
+    ++idleCalls;
+    idle.type(keys::left);
+  };
+  platform.type("q");
+  EXPECT_EQ(console.waitKey(), "q");
+  EXPECT_EQ(idleCalls, 0) << "a buffered key needs no wait";
+  EXPECT_EQ(console.waitKey(), keys::left);
+  EXPECT_EQ(idleCalls, 1);
+  platform.whenIdle = nullptr;
+  EXPECT_THROW(console.waitKey(), ScriptEnded);
+}
+
+}  // namespace
+}  // namespace morvidan::testing
