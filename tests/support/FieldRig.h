@@ -1,0 +1,113 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "console/Console.h"
+#include "economy/Economy.h"
+#include "field/Field.h"
+#include "game/Flow.h"
+#include "game/Game.h"
+#include "headless/Headless.h"
+#include "miner/Miner.h"
+
+namespace morvidan::testing {
+
+// A game as the start-up leaves it but without any random draw: the fixed
+// field (walls, border, shaft, all earth), the bank, the status lines at a
+// gold price of 600 and the cage on row 3; no rock runs and no deposits.
+// Tests set cells by hand and play turns with scripted keys.
+struct FieldRig {
+  explicit FieldRig(double startSeconds = 36000.0) : platform(startSeconds) {
+    GameState& state = game.state;
+    state.delayFactor = 1000;
+    state.digCounter = 35;
+    state.cellsLeft = 558;
+    console.setGraphicsScreen();
+    state.minerCol = 27;
+    state.minerRow = 2;
+    state.money = 500;
+    state.liftRow = 3;
+    prepareField(game);
+    drawBank(game);
+    state.goldPrice = 600;
+    showStatus(game);
+    stepLift(game);
+  }
+
+  // Sets a cell's code and draws it the way the game shows that code.
+  void setCell(int column, int row, int code) {
+    game.state.grid(column, row) = code;
+    console.moveCursor(row, column);
+    if (code == cell::earth) {
+      console.drawBox(column * 8 - 8, row * 8 - 8, column * 8 - 1, row * 8 - 1, 7);
+    } else if (code == cell::rock) {
+      console.putText("#");
+    } else if (code == cell::leftWall) {
+      console.putText(">");
+    } else {
+      console.putText(std::string(1, static_cast<char>(code)));
+    }
+  }
+
+  // Puts the miner on a cell as if he had walked there: the cell keeps its code.
+  void placeMiner(int column, int row) {
+    console.moveCursor(game.state.minerRow, game.state.minerCol);
+    console.putText(" ");
+    game.state.minerCol = column;
+    game.state.minerRow = row;
+    console.moveCursor(row, column);
+    console.putText("\x04");
+  }
+
+  // Moves the empty cage to a row, drawn as the lift draws it.
+  void parkLift(int row) {
+    GameState& state = game.state;
+    while (state.liftRow != row) {
+      state.liftMotion = state.liftRow < row ? LiftMotion::down : LiftMotion::up;
+      const int before = state.liftRow;
+      stepLift(game);
+      if (state.liftRow == before) break;
+    }
+  }
+
+  // One turn after the key: the miner's step, then the closing draw and pause.
+  void turn(const std::string& key) {
+    platform.type(key);
+    readDirection(game);
+    moveMiner(game);
+    showMiner(game);
+  }
+
+  const Cell& at(int row, int column) const { return console.screen().cell(row, column); }
+  std::uint8_t glyph(int row, int column) const { return at(row, column).glyph; }
+  std::string text(int row, int column, int length) const {
+    return console.screen().rowText(row).substr(column - 1, length);
+  }
+
+  int countCode(int code, int firstColumn, int lastColumn, int firstRow, int lastRow) const {
+    int count = 0;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      for (int row = firstRow; row <= lastRow; ++row) count += game.state.grid(column, row) == code ? 1 : 0;
+    }
+    return count;
+  }
+  int inDiggingArea(int code) const { return countCode(code, 3, 33, 5, 22); }
+
+  HeadlessPlatform platform;
+  Console console{platform};
+  Game game{console, {}};
+};
+
+// How a call ended the game, or nothing when it returned.
+template <typename Body>
+std::optional<Ending> endingOf(Body&& body) {
+  try {
+    body();
+  } catch (const GameEnded& end) {
+    return end.how;
+  }
+  return std::nullopt;
+}
+
+}  // namespace morvidan::testing
