@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "system/PosixFileSystem.h"
+
+namespace morvidan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string name = "MORVIDAN.SCR";
+
+class RealFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "morvidan-files-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+  }
+  void TearDown() override {
+    fs::permissions(directory, fs::perms::owner_all);
+    fs::remove_all(directory);
+  }
+
+  fs::path at(const std::string& file) const { return directory / file; }
+
+  void put(const std::string& file, const std::string& bytes) const {
+    std::ofstream(at(file), std::ios::binary) << bytes;
+  }
+
+  std::string contentOf(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path directory;
+};
+
+TEST_F(RealFiles, NewFileReplacesTheNameOnlyAtCommit) {
+  put(name, "old");
+  PosixFileSystem files(directory.string());
+  ASSERT_EQ(files.create(name), std::nullopt);
+  ASSERT_EQ(files.write("\"AB\",\""), std::nullopt);
+  ASSERT_EQ(files.write(std::string("\0\x1a\"\r\n", 5)), std::nullopt);
+  ASSERT_EQ(files.flush(), std::nullopt);
+  ASSERT_EQ(files.close(), std::nullopt);
+  EXPECT_EQ(contentOf(at(name)), "old");
+  EXPECT_EQ(fs::path(files.temporaryPath()).parent_path(), directory) << "written beside the name";
+  EXPECT_EQ(entries().size(), 2u);
+  ASSERT_EQ(files.commit(), std::nullopt);
+  EXPECT_EQ(contentOf(at(name)), std::string("\"AB\",\"\0\x1a\"\r\n", 11));
+  EXPECT_EQ(entries(), std::vector<std::string>{name}) << "no temporary file is left";
+
+  std::string bytes;
+  ASSERT_EQ(files.readAll(name, bytes), std::nullopt);
+  EXPECT_EQ(bytes, contentOf(at(name)));
+}
+
+TEST_F(RealFiles, AbandonDropsTheNewFile) {
+  put(name, "old");
+  {
+    PosixFileSystem files(directory.string());
+    ASSERT_EQ(files.create(name), std::nullopt);
+    ASSERT_EQ(files.write("new"), std::nullopt);
+    files.abandon();
+    EXPECT_EQ(entries(), std::vector<std::string>{name});
+    files.abandon();
+    ASSERT_EQ(files.create(name), std::nullopt);
+    ASSERT_EQ(files.write("new"), std::nullopt);
+  }
+  EXPECT_EQ(entries(), std::vector<std::string>{name}) << "going away drops an uncommitted file";
+  EXPECT_EQ(contentOf(at(name)), "old");
+}
+
+TEST_F(RealFiles, NewFileTakesTheUsersUmask) {
+  const std::vector<std::pair<mode_t, fs::perms>> cases = {
+      {022, fs::perms(0644)}, {077, fs::perms(0600)}, {002, fs::perms(0664)}};
+  for (auto [mask, expected] : cases) {
+    mode_t previous = ::umask(mask);
+    PosixFileSystem files(directory.string());
+    bool saved = !files.create(name) && !files.close() && !files.commit();
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fs::status(at(name)).permissions() & fs::perms::all, expected) << std::oct << mask;
+  }
+}
+
+TEST_F(RealFiles, CommitReplacesASymbolicLinkInsteadOfWritingThroughIt) {
+  put("elsewhere", "keep");
+  fs::create_symlink(at("elsewhere"), at(name));
+  PosixFileSystem files(directory.string());
+  ASSERT_EQ(files.create(name), std::nullopt);
+  ASSERT_EQ(files.write("new"), std::nullopt);
+  ASSERT_EQ(files.close(), std::nullopt);
+  ASSERT_EQ(files.commit(), std::nullopt);
+  EXPECT_FALSE(fs::is_symlink(at(name)));
+  EXPECT_EQ(contentOf(at(name)), "new");
+  EXPECT_EQ(contentOf(at("elsewhere")), "keep");
+}
+
+TEST_F(RealFiles, ReadingWhatIsNotAPlainFileFails) {
+  fs::create_directory(at("folder"));
+  ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
+  put("plain", "x");
+  {
+    std::ofstream big(at("big"), std::ios::binary);
+  }
+  fs::resize_file(at("big"), 32 * 1024 * 1024);
+  struct Case {
+    std::string directory;
+    std::string file;
+    ErrorCode error;
+  };
+  const std::vector<Case> cases = {
+      {directory.string(), name, ErrorCode::fileNotFound},
+      {(directory / "missing").string(), name, ErrorCode::pathNotFound},
+      {(directory / "plain").string(), name, ErrorCode::pathNotFound},
+      {directory.string(), "folder", ErrorCode::pathFileAccessError},
+      {directory.string(), "pipe", ErrorCode::pathFileAccessError},
+      {directory.string(), "big", ErrorCode::outOfMemory},
+  };
+  for (const auto& c : cases) {
+    PosixFileSystem files(c.directory);
+    std::string bytes = "untouched";
+    EXPECT_EQ(files.readAll(c.file, bytes), c.error) << c.directory << " " << c.file;
+    EXPECT_EQ(bytes, "untouched");
+  }
+}
+
+TEST_F(RealFiles, WritingWhereItCannotBeDone) {
+  PosixFileSystem nowhere((directory / "missing").string());
+  EXPECT_EQ(nowhere.create(name), ErrorCode::pathNotFound);
+
+  fs::create_directory(at(name));
+  put(name + "/inside", "x");
+  PosixFileSystem files(directory.string());
+  ASSERT_EQ(files.create(name), std::nullopt);
+  ASSERT_EQ(files.close(), std::nullopt);
+  EXPECT_EQ(files.commit(), ErrorCode::pathFileAccessError);
+  files.abandon();
+  EXPECT_EQ(entries(), std::vector<std::string>{name});
+  EXPECT_EQ(contentOf(at(name + "/inside")), "x");
+}
+
+// Root passes every permission check, so the check runs as an unprivileged child.
+TEST_F(RealFiles, PermissionDenied) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  put(name, "locked");
+  fs::permissions(at(name), fs::perms::none);
+  fs::permissions(directory, fs::perms(0555));
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    PosixFileSystem files(directory.string());
+    std::string bytes;
+    bool refused = files.readAll(name, bytes) == ErrorCode::permissionDenied &&
+                   files.create(name) == ErrorCode::permissionDenied;
+    ::_exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(entries(), std::vector<std::string>{name});
+}
+
+}  // namespace
+}  // namespace morvidan::testing
