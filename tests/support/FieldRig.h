@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/Console.h"
 #include "economy/Economy.h"
@@ -77,6 +79,26 @@ struct FieldRig {
     readDirection(game);
     moveMiner(game);
     showMiner(game);
+  }
+
+  // Types the keys and plays turns, from the closing draw of a turn, until
+  // the keys run out. A check given runs where the game first waits for a
+  // key with none left (in a lift ride, say); the rest of the keys follow it.
+  void play(const std::vector<std::string>& first, const std::function<void()>& check = {},
+            const std::vector<std::string>& rest = {}) {
+    for (const auto& key : first) platform.type(key);
+    bool checked = false;
+    platform.whenIdle = [&](HeadlessPlatform& idle) {
+      if (checked || !check) return;
+      checked = true;
+      check();
+      for (const auto& key : rest) idle.type(key);
+    };
+    try {
+      mainLoop(game);
+    } catch (const ScriptEnded&) {
+    }
+    platform.whenIdle = nullptr;
   }
 
   const Cell& at(int row, int column) const { return console.screen().cell(row, column); }
