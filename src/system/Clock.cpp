@@ -1,0 +1,44 @@
+#include "system/Clock.h"
+
+#include <algorithm>
+#include <climits>
+#include <thread>
+
+namespace morvidan {
+
+double secondsSinceMidnight(const std::tm& local, long nanoseconds) {
+  long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
+                    nanoseconds / 10'000'000L;
+  return static_cast<double>(hundredths) / 100.0;
+}
+
+double secondsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return secondsSinceMidnight(local, now.tv_nsec);
+}
+
+Deadline Deadline::after(double seconds) {
+  // Far enough to be "never" without overflowing the clock's count.
+  constexpr double longest = 1e9;
+  if (!(seconds > 0)) seconds = 0;
+  auto span = std::chrono::duration<double>(std::min(seconds, longest));
+  return Deadline(Clock::now() + std::chrono::duration_cast<Clock::duration>(span));
+}
+
+int Deadline::millisecondsLeft() const {
+  auto left = end_ - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return static_cast<int>(std::min<long long>(milliseconds, INT_MAX));
+}
+
+void sleepUntil(const Deadline& deadline) {
+  while (!deadline.passed()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(deadline.millisecondsLeft()));
+  }
+}
+
+}  // namespace morvidan

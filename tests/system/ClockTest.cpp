@@ -1,0 +1,71 @@
+#include "system/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cmath>
+
+namespace morvidan {
+namespace {
+
+TEST(Clock, TimeOfDayInHundredths) {
+  struct Case {
+    int hour, minute, second;
+    long nanoseconds;
+    double seconds;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, 0.0},
+      {0, 0, 0, 9'999'999, 0.0},  // below a hundredth
+      {0, 0, 0, 10'000'000, 0.01},
+      {0, 0, 1, 990'000'000, 1.99},
+      {12, 34, 56, 780'000'000, 45296.78},
+      {23, 59, 59, 999'999'999, 86399.99},
+  };
+  for (const Case& c : cases) {
+    std::tm local{};
+    local.tm_hour = c.hour;
+    local.tm_min = c.minute;
+    local.tm_sec = c.second;
+    EXPECT_DOUBLE_EQ(secondsSinceMidnight(local, c.nanoseconds), c.seconds)
+        << c.hour << ":" << c.minute << ":" << c.second << " +" << c.nanoseconds;
+  }
+}
+
+TEST(Clock, RealReadingsAdvanceWithTime) {
+  double first = secondsSinceMidnight();
+  sleepUntil(Deadline::after(0.2));
+  double second = secondsSinceMidnight();
+  ASSERT_GE(first, 0.0);
+  ASSERT_LT(second, 86400.0);
+  if (second < first) GTEST_SKIP() << "midnight passed";
+  EXPECT_NEAR(second - first, 0.2, 0.03);
+  EXPECT_DOUBLE_EQ(std::round(second * 100) / 100, second);
+}
+
+TEST(Deadline, PassedAndMillisecondsLeft) {
+  EXPECT_TRUE(Deadline::after(0).passed());
+  EXPECT_EQ(Deadline::after(0).millisecondsLeft(), 0);
+  EXPECT_TRUE(Deadline::after(-5).passed());
+  Deadline soon = Deadline::after(0.25);
+  EXPECT_FALSE(soon.passed());
+  EXPECT_GT(soon.millisecondsLeft(), 200);
+  EXPECT_LE(soon.millisecondsLeft(), 250);
+  EXPECT_EQ(Deadline::after(1e300).millisecondsLeft(), INT_MAX);
+}
+
+TEST(Deadline, SleepNeverEndsEarly) {
+  for (double seconds : {0.0005, 0.01, 0.05}) {
+    auto start = std::chrono::steady_clock::now();
+    Deadline deadline = Deadline::after(seconds);
+    sleepUntil(deadline);
+    std::chrono::duration<double> slept = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(deadline.passed());
+    EXPECT_GE(slept.count(), seconds);
+    EXPECT_LT(slept.count(), seconds + 0.02);
+  }
+}
+
+}  // namespace
+}  // namespace morvidan
