@@ -1,0 +1,62 @@
+#include "terminal/Picture.h"
+
+#include <array>
+
+#include "console/Cp437.h"
+
+namespace morvidan {
+namespace {
+
+constexpr int white = 15;
+constexpr int black = 0;
+
+CellLook graphicsLook(const Screen& screen, int row, int column) {
+  const Cell& cell = screen.cell(row, column);
+  if (cell.boxed) {
+    // A box shows as a solid block in the colour of the cell's centre pixel.
+    int centre = screen.pixel(8 * (column - 1) + 4, 8 * (row - 1) + 4);
+    if (centre != 0) {
+      int colour = paletteColour(centre);
+      return {U' ', colour, colour, false};
+    }
+  }
+  return {cp437::toUnicode(cell.glyph), white, black, false};
+}
+
+CellLook textLook(const Cell& cell) {
+  return {cp437::toUnicode(cell.glyph), cell.colour & 15, black, cell.colour >= 16};
+}
+
+}  // namespace
+
+int paletteColour(int pixel) {
+  constexpr std::array<int, 4> palette = {0, 11, 13, 15};
+  return palette[pixel & 3];
+}
+
+CellLook lookOf(const Screen& screen, int row, int column) {
+  if (screen.mode() == ScreenMode::graphics) return graphicsLook(screen, row, column);
+  return textLook(screen.cell(row, column));
+}
+
+Placement placementFor(int terminalRows, int terminalColumns) {
+  if (terminalRows < Screen::rows || terminalColumns < Screen::maxColumns) return {};
+  return {true, (terminalRows - Screen::rows) / 2, (terminalColumns - Screen::maxColumns) / 2};
+}
+
+int cellWidth(const Screen& screen) { return Screen::maxColumns / screen.columns(); }
+
+int cursesColour(int cgaColour, int terminalColours) {
+  // CGA counts blue, green, cyan, red...; curses counts red, green, yellow, blue...
+  constexpr std::array<int, 8> base = {0, 4, 2, 6, 1, 5, 3, 7};
+  int colour = base[cgaColour & 7];
+  bool bright = (cgaColour & 8) != 0;
+  if (bright && terminalColours >= 16) colour += 8;
+  return colour;
+}
+
+bool needsBold(int cgaColour, int terminalColours) {
+  return (cgaColour & 8) != 0 && terminalColours < 16;
+}
+
+}  // namespace morvidan
