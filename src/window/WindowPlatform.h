@@ -45,6 +45,7 @@ class WindowPlatform : public Platform {
   // Frames drawn so far: an unchanged screen draws none.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   Bell& bell() { return bell_; }
+  SDL_Window* window() const { return window_; }
 
  private:
   void openWindow();

@@ -1,0 +1,344 @@
+#include "window/WindowPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "console/Console.h"
+#include "console/Font.h"
+#include "headless/Headless.h"
+#include "window/ModelScreens.h"
+
+namespace morvidan {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Table;
+
+// The colour the display owes pixel (x, y) of the model's screen.
+Rgb modelPixel(const Screen& screen, int x, int y, BlinkPhase phase) {
+  if (screen.mode() == ScreenMode::graphics) return graphicsPalette[screen.pixel(x, y)];
+  const Cell& cell = screen.cell(y / 8 + 1, x / 8 + 1);
+  bool ink = (glyphRows(cell.glyph)[y % 8] & (0x80 >> (x % 8))) != 0;
+  if (cell.colour >= 16 && phase == BlinkPhase::hidden) ink = false;
+  return ink ? textPalette[cell.colour % 16] : 0x000000;
+}
+
+// Compares the window's pixels with the model's, cell by cell: each model
+// pixel is read at the centre of the output pixels it covers. Lists the cells
+// that differ and any lit pixel outside the picture.
+::testing::AssertionResult showsModel(WindowPlatform& platform, const Screen& screen) {
+  Picture output = platform.readOutput();
+  Area area = platform.pictureArea();
+  int width = screen.columns() * 8;
+  int height = Screen::height;
+  if (area.width < width || area.height < height) return ::testing::AssertionFailure() << "picture too small";
+  std::ostringstream differing;
+  int cells = 0;
+  for (int row = 1; row <= Screen::rows; ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      bool same = true;
+      for (int y = (row - 1) * 8; y < row * 8 && same; ++y) {
+        for (int x = (column - 1) * 8; x < column * 8 && same; ++x) {
+          int outX = area.x + static_cast<int>((x + 0.5) * area.width / width);
+          int outY = area.y + static_cast<int>((y + 0.5) * area.height / height);
+          same = output.at(outX, outY) == modelPixel(screen, x, y, platform.shownPhase());
+        }
+      }
+      if (!same && ++cells <= 10) differing << " (" << row << ", " << column << ")";
+    }
+  }
+  int lit = 0;
+  for (int y = 0; y < output.height; ++y) {
+    for (int x = 0; x < output.width; ++x) {
+      bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+      if (!inside && output.at(x, y) != 0) ++lit;
+    }
+  }
+  if (cells == 0 && lit == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << cells << " cells differ:" << differing.str() << "; " << lit
+                                       << " border pixels lit";
+}
+
+SDL_Event keyDown(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = scancode;
+  event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
+SDL_Event typed(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, text, sizeof event.text.text);
+  return event;
+}
+
+SDL_Event ofType(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  return event;
+}
+
+void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+// Pushes the event from another thread after a delay, as a player would.
+class LaterEvent {
+ public:
+  LaterEvent(std::chrono::milliseconds delay, SDL_Event event)
+      : thread_([delay, event]() mutable {
+          std::this_thread::sleep_for(delay);
+          SDL_PushEvent(&event);
+        }) {}
+  ~LaterEvent() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// Run by hand, the tests still need no display and no sound device.
+const bool offscreen = [] {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+
+struct WindowTest : ::testing::Test {
+  MemoryFileSystem files;
+  WindowPlatform platform{files};
+};
+
+TEST_F(WindowTest, ShowsTheCalibrationMessageAsTheModelHasIt) {
+  Screen screen = testing::calibrationScreen();
+  ASSERT_EQ(screen.rowText(12).substr(29, 20), "CEKEJ - INICIALIZACE");
+  platform.present(screen);
+  EXPECT_TRUE(showsModel(platform, screen));
+}
+
+TEST_F(WindowTest, ShowsTheFreshFieldWithBankAndCage) {
+  std::vector<Screen> screens = testing::screensAtKeyWaits(Table::standard);
+  ASSERT_GE(screens.size(), 1u);
+  const Screen& field = screens.front();
+  ASSERT_EQ(field.mode(), ScreenMode::graphics);
+  ASSERT_EQ(field.rowText(2).substr(19, 9), "BANKA:[\x04]");
+  // The cage on row 3, its top mark on row 2.
+  ASSERT_EQ(field.cell(3, 34).glyph, 8);
+  ASSERT_EQ(field.cell(3, 36).glyph, 8);
+  ASSERT_EQ(field.cell(2, 35).glyph, 8);
+  platform.present(field);
+  EXPECT_TRUE(showsModel(platform, field));
+  // The earth is white on screen where nothing is printed over it.
+  Picture output = platform.readOutput();
+  Area area = platform.pictureArea();
+  EXPECT_EQ(output.at(area.x + area.width * 152 / 320, area.y + area.height * 101 / 200),
+            modelPixel(field, 152, 101, BlinkPhase::visible));
+}
+
+TEST_F(WindowTest, ShowsTheWinnersTableInBothHalvesOfTheBlink) {
+  std::vector<Screen> screens = testing::screensAtKeyWaits(Table::smallScores);
+  ASSERT_GE(screens.size(), 2u);
+  const Screen& table = screens[1];
+  ASSERT_EQ(table.mode(), ScreenMode::text);
+  ASSERT_EQ(table.rowText(6).substr(10, 14), "TABULKA VITEZU");
+  ASSERT_EQ(table.rowText(23).substr(0, 30), "Gratuluji ! - Napis sve jmeno.");
+  ASSERT_GE(table.cell(23, 1).colour, 16);
+
+  std::vector<BlinkPhase> phases;
+  for (int look = 0; look < 3; ++look) {
+    platform.wait(table, 0.3);
+    EXPECT_TRUE(showsModel(platform, table)) << "look " << look;
+    phases.push_back(platform.shownPhase());
+  }
+  // Three looks 0.3 s apart span at least one change of a half-second blink.
+  EXPECT_TRUE(phases[0] != phases[1] || phases[1] != phases[2]);
+}
+
+// The offscreen driver cannot resize a GL surface, so this one draws in software.
+TEST(Window, ResizedWindowKeepsThePictureWholeAndCentred) {
+  Screen field = testing::screensAtKeyWaits(Table::standard).at(0);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  MemoryFileSystem files;
+  WindowPlatform platform(files);
+  struct Size {
+    int width;
+    int height;
+  };
+  for (Size size : {Size{700, 500}, Size{1000, 700}, Size{960, 720}}) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    SDL_SetWindowSize(platform.window(), size.width, size.height);
+    platform.pump(field);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(SDL_GetRenderer(platform.window()), &width, &height);
+    ASSERT_EQ(width, size.width);
+    Area area = platform.pictureArea();
+    Area expected = fitPicture(width, height);
+    EXPECT_EQ(area.x, expected.x);
+    EXPECT_EQ(area.width, expected.width);
+    EXPECT_EQ(area.height, expected.height);
+    EXPECT_TRUE(showsModel(platform, field));
+  }
+}
+
+TEST_F(WindowTest, KeysComeOutInTheOrderTheyWerePressed) {
+  push(keyDown(SDL_SCANCODE_UP));
+  push(typed("n\xC3\xA9"));
+  push(keyDown(SDL_SCANCODE_KP_4));
+  push(keyDown(SDL_SCANCODE_N));  // its character comes as the text above
+  push(keyDown(SDL_SCANCODE_ESCAPE));
+  push(keyDown(SDL_SCANCODE_F12));
+  push(keyDown(SDL_SCANCODE_KP_8, KMOD_NUM));  // a digit, typed as text
+  push(typed("8"));
+  push(keyDown(SDL_SCANCODE_RETURN));
+  const std::vector<std::string> expected{{"\0H", 2}, "n", "\x82", {"\0K", 2}, "\x1b", {"\0\x86", 2}, "8", "\r"};
+  std::vector<std::string> taken;
+  for (std::string key = platform.takeKey(); !key.empty(); key = platform.takeKey()) taken.push_back(key);
+  EXPECT_EQ(taken, expected);
+}
+
+TEST_F(WindowTest, AltEnterTogglesFullScreenAndIsNoKey) {
+  Screen screen = testing::calibrationScreen();
+  auto fullScreen = [&] { return (SDL_GetWindowFlags(platform.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  ASSERT_FALSE(fullScreen());
+  push(keyDown(SDL_SCANCODE_RETURN, KMOD_LALT));
+  EXPECT_EQ(platform.takeKey(), "");
+  EXPECT_TRUE(fullScreen());
+  platform.present(screen);
+  EXPECT_TRUE(showsModel(platform, screen));
+  push(keyDown(SDL_SCANCODE_KP_ENTER, KMOD_RALT));
+  EXPECT_EQ(platform.takeKey(), "");
+  EXPECT_FALSE(fullScreen());
+}
+
+TEST(Window, ClosingTheWindowEndsTheProgramWithStatusZero) {
+  Screen screen = testing::calibrationScreen();
+  const std::function<void(WindowPlatform&)> actions[] = {
+      [&](WindowPlatform& platform) { platform.waitForKey(screen); },
+      [&](WindowPlatform& platform) { platform.wait(screen, 5.0); },
+      [&](WindowPlatform& platform) { platform.takeKey(); },
+      [&](WindowPlatform& platform) { platform.pump(screen); },
+      [&](WindowPlatform& platform) { platform.present(screen); },
+  };
+  for (const auto& action : actions) {
+    MemoryFileSystem files;
+    WindowPlatform platform(files);
+    push(ofType(SDL_QUIT));
+    int status = -1;
+    auto start = std::chrono::steady_clock::now();
+    try {
+      action(platform);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  }
+}
+
+TEST_F(WindowTest, TimedWaitLastsItsTimeAndKeepsKeysPressedMeanwhile) {
+  Screen screen = testing::calibrationScreen();
+  auto start = std::chrono::steady_clock::now();
+  {
+    LaterEvent first(50ms, keyDown(SDL_SCANCODE_LEFT));
+    LaterEvent second(120ms, typed("x"));
+    platform.wait(screen, 0.3);
+  }
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 300ms);
+  EXPECT_LT(waited, 600ms);
+  EXPECT_EQ(platform.takeKey(), std::string("\0K", 2));
+  EXPECT_EQ(platform.takeKey(), "x");
+  EXPECT_EQ(platform.takeKey(), "");
+  EXPECT_TRUE(showsModel(platform, screen));
+}
+
+TEST_F(WindowTest, KeyWaitDrawsNothingWhileTheScreenStandsStill) {
+  Screen screen = testing::calibrationScreen();
+  platform.present(screen);
+  std::uint64_t before = platform.framesDrawn();
+  {
+    LaterEvent key(1200ms, keyDown(SDL_SCANCODE_DOWN));
+    platform.waitForKey(screen);
+  }
+  EXPECT_EQ(platform.framesDrawn(), before);
+  EXPECT_EQ(platform.takeKey(), std::string("\0P", 2));
+  // A second present of the same screen is free; an exposed window is drawn again.
+  platform.present(screen);
+  EXPECT_EQ(platform.framesDrawn(), before);
+  SDL_Event exposed = ofType(SDL_WINDOWEVENT);
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  push(exposed);
+  platform.pump(screen);
+  EXPECT_EQ(platform.framesDrawn(), before + 1);
+}
+
+TEST_F(WindowTest, KeyWaitRedrawsOnlyForTheBlink) {
+  Screen table = testing::screensAtKeyWaits(Table::smallScores).at(1);
+  platform.present(table);
+  std::uint64_t before = platform.framesDrawn();
+  {
+    LaterEvent key(1200ms, typed("q"));
+    platform.waitForKey(table);
+  }
+  // Two or three changes of the blink in 1.2 s, not a redraw loop.
+  EXPECT_GE(platform.framesDrawn() - before, 2u);
+  EXPECT_LE(platform.framesDrawn() - before, 3u);
+  EXPECT_EQ(platform.takeKey(), "q");
+}
+
+TEST_F(WindowTest, ChangedScreenIsDrawnAtTheNextPresent) {
+  HeadlessPlatform headless;
+  Console console(headless);
+  console.setTextScreen();
+  platform.present(console.screen());
+  std::uint64_t before = platform.framesDrawn();
+  console.moveCursor(5, 5);
+  console.putText("ABC");
+  platform.present(console.screen());
+  EXPECT_EQ(platform.framesDrawn(), before + 1);
+  EXPECT_TRUE(showsModel(platform, console.screen()));
+}
+
+TEST(Bell, RingsForAQuarterSecondThenFallsSilent) {
+  Bell bell;
+  bell.ring();
+  ASSERT_TRUE(bell.available()) << SDL_GetError();
+  EXPECT_TRUE(bell.sounding());
+  std::this_thread::sleep_for(100ms);
+  bell.settle();
+  EXPECT_TRUE(bell.sounding());
+  for (int look = 0; look < 30 && bell.sounding(); ++look) {
+    std::this_thread::sleep_for(50ms);
+    bell.settle();
+  }
+  EXPECT_FALSE(bell.sounding());
+}
+
+TEST(Bell, WithoutASoundDeviceStaysSilent) {
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = previous != nullptr ? previous : "";
+  setenv("SDL_AUDIODRIVER", "no-such-device", 1);
+  {
+    Bell bell;
+    bell.ring();
+    bell.ring();
+    EXPECT_FALSE(bell.available());
+    EXPECT_FALSE(bell.sounding());
+  }
+  if (previous != nullptr) {
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+}  // namespace
+}  // namespace morvidan
