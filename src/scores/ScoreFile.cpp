@@ -45,41 +45,47 @@ bool checkHolds(const ScoreTable& table) { return checkValue(table) == unpackSco
 // quote, the four packed bytes as they stand, quote, 13, 10. Taking the packed
 // bytes raw brings back every score and every name the game can store, which
 // the field rules cannot (they drop byte 0 and stop at a quote or a byte 26).
+// A name may itself hold the bytes of a record's end, so every split of the
+// file into six such records is tried, and only one whose check holds is
+// taken; the file is otherwise left to the field rules.
 class LayoutReader {
  public:
   explicit LayoutReader(std::string_view bytes) : bytes_(bytes) {}
 
   bool read(ScoreTable& table) {
-    if (bytes_.size() > checkSlot * (recordOverhead + longestName) || !fits(1, 0)) return false;
-    std::size_t start = 0;
-    for (int i = 1; i <= checkSlot; ++i) {
-      std::size_t length = nameLengths_[i];
-      table.scoreNames[i] = std::string(bytes_.substr(start + 1, length));
-      table.scorePacked[i] = std::string(bytes_.substr(start + length + 4, packedLength));
-      table.scoreValues[i] = unpackScore(table.scorePacked[i]);
-      start += recordOverhead + length;
-    }
+    if (bytes_.size() > checkSlot * (recordOverhead + longestName)) return false;
+    if (search(1, 0) != Outcome::accepted) return false;
+    fill(table);
     return true;
   }
 
  private:
+  enum class Outcome { noRecords, checkFails, accepted };
   static constexpr std::size_t recordOverhead = 11;
   static constexpr std::size_t longestName = 255;
+  // Bounds the search on a file built to have very many splits.
+  static constexpr long searchSteps = 1'000'000;
 
-  // Whether records from this one to the last cover the bytes from start to
-  // the very end. A name may itself hold the bytes of a record's tail, so
-  // every length is tried; the ones that led nowhere are remembered.
-  bool fits(int record, std::size_t start) {
-    if (record > checkSlot) return start == bytes_.size();
-    if (start >= bytes_.size() || bytes_[start] != '"' || deadEnds_.contains({record, start})) return false;
+  Outcome search(int record, std::size_t start) {
+    if (record > checkSlot) return start == bytes_.size() ? completeSplit() : Outcome::noRecords;
+    if (start >= bytes_.size() || bytes_[start] != '"' || deadEnds_.contains({record, start})) return Outcome::noRecords;
+    Outcome found = Outcome::noRecords;
     for (std::size_t length = 0; length <= longestName && start + recordOverhead + length <= bytes_.size(); ++length) {
-      if (recordAt(start, length) && fits(record + 1, start + recordOverhead + length)) {
-        nameLengths_[record] = length;
-        return true;
-      }
+      if (--stepsLeft_ < 0) return Outcome::noRecords;
+      if (!recordAt(start, length)) continue;
+      nameLengths_[record] = length;
+      Outcome outcome = search(record + 1, start + recordOverhead + length);
+      if (outcome == Outcome::accepted) return outcome;
+      if (outcome == Outcome::checkFails) found = outcome;
     }
-    deadEnds_.insert({record, start});
-    return false;
+    if (found == Outcome::noRecords) deadEnds_.insert({record, start});
+    return found;
+  }
+
+  Outcome completeSplit() const {
+    ScoreTable candidate;
+    fill(candidate);
+    return checkHolds(candidate) ? Outcome::accepted : Outcome::checkFails;
   }
 
   bool recordAt(std::size_t start, std::size_t length) const {
@@ -88,9 +94,22 @@ class LayoutReader {
            bytes_[tail + 9] == 10;
   }
 
+  void fill(ScoreTable& table) const {
+    std::size_t start = 0;
+    for (int i = 1; i <= checkSlot; ++i) {
+      std::size_t length = nameLengths_[i];
+      table.scoreNames[i] = std::string(bytes_.substr(start + 1, length));
+      table.scorePacked[i] = std::string(bytes_.substr(start + length + 4, packedLength));
+      table.scoreValues[i] = unpackScore(table.scorePacked[i]);
+      start += recordOverhead + length;
+    }
+  }
+
   std::string_view bytes_;
   std::array<std::size_t, checkSlot + 1> nameLengths_{};
+  // Places from which the rest of the file splits into no records at all.
   std::set<std::pair<int, std::size_t>> deadEnds_;
+  long stepsLeft_ = searchSteps;
 };
 
 // Any other file is read field by field; the zero bytes that the field rules

@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scores/ScoreRig.h"
+
+namespace morvidan::testing {
+namespace {
+
+using namespace std::string_literals;
+namespace fs = std::filesystem;
+
+// Each character weighs its position in the name (the first 1).
+float expectedCheck(const Table& table) {
+  float check = 0;
+  for (const auto& entry : table) check += entry.score;
+  for (const auto& entry : table)
+    for (std::size_t j = 0; j < entry.name.size(); ++j)
+      check += static_cast<float>(static_cast<unsigned char>(entry.name[j])) * static_cast<float>(j + 1);
+  return check;
+}
+
+std::string record(const std::string& name, const std::string& packed) {
+  return "\"" + name + "\",\"" + packed + "\"\r\n";
+}
+
+const Table lowTable = {{{"KAREL", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}, {"JAN", 400}}};
+
+std::string& fileOf(Rig& rig) { return rig.platform.memoryFiles().files[scoreFileName]; }
+
+TEST(ScoreFile, FirstLaunchCreatesTheDefaultTable) {
+  Rig rig;
+  startScores(rig);
+  std::string expected = record("VOREN", "\x20\x4e\0\0"s) + record("TALI", packScore(18000)) +
+                         record("MURO", packScore(15000)) + record("ISKA", packScore(13000)) +
+                         record("PELO", "\x10\x27\0\0"s) + record("", packScore(expectedCheck(defaultEntries)));
+  EXPECT_EQ(fileOf(rig), expected);
+  EXPECT_EQ(entriesOf(rig.game.state.scores), defaultEntries);
+  EXPECT_EQ(rig.game.state.scores.scoreNames[checkSlot], "");
+  EXPECT_EQ(rig.game.state.scores.scoreValues[checkSlot], expectedCheck(defaultEntries));
+  EXPECT_TRUE(rig.console.trap().handling()) << "the missing file went through the trap";
+  EXPECT_FALSE(rig.console.file().isOpen());
+}
+
+TEST(ScoreFile, SoundFileIsReadWithoutWriting) {
+  Rig rig;
+  fileOf(rig) = savedBytes(lowTable);
+  startScores(rig);
+  EXPECT_EQ(entriesOf(rig.game.state.scores), lowTable);
+  EXPECT_EQ(rig.platform.memoryFiles().operationsSoFar(), 1) << "one read, no write";
+  EXPECT_FALSE(rig.console.trap().handling());
+}
+
+// Any key the name entry takes: one byte other than Esc and Enter, or a byte 0
+// with a scan code; up to nine of them.
+std::string randomName(std::mt19937& random) {
+  std::uniform_int_distribution<int> keys(0, 9);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::string name;
+  for (int count = keys(random); count > 0; --count) {
+    int first = byte(random);
+    if (first == 27 || first == 13) first = '"';
+    name += static_cast<char>(first);
+    if (first == 0) name += static_cast<char>(byte(random));
+  }
+  return name;
+}
+
+// Scores whose bytes hold 0, 34 or 26 break the field rules.
+float randomScore(std::mt19937& random) {
+  const std::vector<float> awkward = {0,    256,   10240, -256,        34,        26,          0x221a,
+                                      -34,  -26,   500,   0x1a0022,   -0x220000, 0x0d0a2200, 0x22222200};
+  std::uniform_int_distribution<std::size_t> pick(0, awkward.size() * 2);
+  std::size_t choice = pick(random);
+  if (choice < awkward.size()) return awkward[choice];
+  return static_cast<float>(std::uniform_int_distribution<int>(-20000, 40000)(random));
+}
+
+void expectRoundTrip(const Table& table) {
+  Rig rig;
+  fileOf(rig) = savedBytes(table);
+  std::string written = fileOf(rig);
+  startScores(rig);
+  EXPECT_EQ(entriesOf(rig.game.state.scores), table);
+  EXPECT_FALSE(rig.console.trap().handling());
+  EXPECT_EQ(fileOf(rig), written) << "accepted, not replaced";
+}
+
+TEST(ScoreFile, EveryTableTheGameWritesComesBack) {
+  std::mt19937 random(20240601);
+  for (int round = 0; round < 1000 && !HasFailure(); ++round) {
+    Table table;
+    for (auto& entry : table) entry = {randomName(random), randomScore(random)};
+    expectRoundTrip(table);
+  }
+}
+
+// Names that hold the bytes of a record's end, so that a record seems to end
+// early; the four packed bytes, too, may look like such an end.
+TEST(ScoreFile, NamesThatLookLikeRecordEndsComeBack) {
+  const std::vector<Table> tables = {
+      {{{"A\",\"", 0x0a0d2200}, {"\",\"", 34}, {"\"\r\n\"", 0x0a0d0000}, {",\"", 26}, {"\x1a\0\"\"\0"s, -1}}},
+      {{{"\",\"X\"\r\n\"", 10}, {"\"", 0}, {"", 0}, {"\r\n", 0x22222200}, {"\",\"\0\0\0\0\""s, 5}}},
+  };
+  for (const auto& table : tables) expectRoundTrip(table);
+}
+
+// A file in another tidy shape is read by the field rules: blanks beside the
+// separators, and the packed fields without the zero bytes that those rules
+// would drop anyway.
+TEST(ScoreFile, OtherFilesAreReadByTheFieldRules) {
+  std::string tidy;
+  std::string trimmed;
+  for (const auto& entry : defaultEntries) {
+    std::string packed = packScore(entry.score);
+    tidy += "  \"" + entry.name + "\" , \"" + packed + "\"  \r\n";
+    trimmed += record(entry.name, packed.substr(0, 2));
+  }
+  std::string check = packScore(expectedCheck(defaultEntries));
+  ASSERT_EQ(check.find('\0'), check.size() - 1) << "the defaults' check has one zero byte, at the top";
+  tidy += "\"\" , \"" + check + "\"\r\n";
+  trimmed += record("", check.substr(0, 3));
+  for (const auto& bytes : {tidy, trimmed}) {
+    Rig rig;
+    fileOf(rig) = bytes;
+    startScores(rig);
+    EXPECT_EQ(entriesOf(rig.game.state.scores), defaultEntries);
+    EXPECT_FALSE(rig.console.trap().handling());
+    EXPECT_EQ(fileOf(rig), bytes) << "accepted, not replaced";
+  }
+}
+
+std::string noise(std::size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  return bytes;
+}
+
+TEST(ScoreFile, DamagedFilesGiveTheDefaultTable) {
+  const std::string sound = savedBytes(lowTable);
+  const std::size_t lastRecord = sound.size() - 11;
+  std::string raised = sound;
+  raised[sound.find("KAREL") + 9] += 1;
+  std::string renamed = sound;
+  renamed[sound.find("EVA")] = 'A';
+  std::string middle26 = sound;
+  middle26.insert(sound.size() / 2, "\x1a");
+  std::string replaced26 = sound;
+  replaced26[sound.find("OTA") - 1] = 26;
+  struct Case {
+    const char* damage;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"a score raised, the check left alone", raised},
+      {"a name changed", renamed},
+      {"five records", sound.substr(0, lastRecord)},
+      {"empty", ""},
+      {"last record cut in its packed check", sound.substr(0, sound.size() - 6)},
+      {"one byte missing in the middle", sound.substr(0, 20) + sound.substr(21)},
+      {"a byte 26 put in the middle", middle26},
+      {"a byte 26 in place of a quote", replaced26},
+      {"1 MB of noise", noise(1 << 20)},
+      {"text", "VOREN 20000\nTALI 18000\n"},
+  };
+  const std::string defaults = savedBytes(defaultEntries);
+  for (const auto& c : cases) {
+    Rig rig;
+    fileOf(rig) = c.bytes;
+    startScores(rig);
+    EXPECT_EQ(entriesOf(rig.game.state.scores), defaultEntries) << c.damage;
+    EXPECT_EQ(fileOf(rig), defaults) << c.damage;
+    EXPECT_FALSE(rig.console.file().isOpen()) << c.damage;
+  }
+}
+
+Table changedTable() {
+  Table table = lowTable;
+  table[0] = {"NOVY", 1500};
+  return table;
+}
+
+// A save goes create, six writes, flush, close, commit. Whichever fails, the
+// file keeps the old table, which the next start reads back.
+TEST(ScoreFile, InterruptedSaveKeepsTheOldTable) {
+  const std::string old = savedBytes(lowTable);
+  for (int k = 1; k <= 10; ++k) {
+    Rig rig;
+    fileOf(rig) = old;
+    putEntries(rig.game.state.scores, changedTable());
+    rig.platform.memoryFiles().failOperation(k, ErrorCode::diskFull);
+    EXPECT_THROW(storeWinners(rig.game), RuntimeError) << k;
+    EXPECT_EQ(fileOf(rig), old) << k;
+
+    Rig next;
+    fileOf(next) = fileOf(rig);
+    startScores(next);
+    EXPECT_EQ(entriesOf(next.game.state.scores), lowTable) << k;
+  }
+}
+
+TEST(ScoreFile, FailedSaveIsRetriedOnceThroughTheTrap) {
+  const std::string old = savedBytes(lowTable);
+  for (int k = 1; k <= 10; ++k) {
+    Rig rig;
+    fileOf(rig) = old;
+    startScores(rig);
+    putEntries(rig.game.state.scores, changedTable());
+    rig.platform.memoryFiles().failOperation(k, ErrorCode::deviceIOError);
+    rig.console.trap().guard([&rig] { storeWinners(rig.game); });
+    EXPECT_TRUE(rig.console.trap().handling()) << k;
+    EXPECT_EQ(fileOf(rig), savedBytes(changedTable())) << k;
+  }
+}
+
+// Every write fails: the retry fails too, and the error ends the program.
+class FullDisk : public HeadlessPlatform {
+ public:
+  struct Files : MemoryFileSystem {
+    Status write(std::string_view) override { return ErrorCode::diskFull; }
+  } disk;
+  FileSystem& files() override { return disk; }
+};
+
+TEST(ScoreFile, SecondFailureEndsTheProgramAndKeepsTheOldFile) {
+  FullDisk platform;
+  Console console(platform);
+  Game game{console, {}};
+  const std::string old = savedBytes(lowTable);
+  platform.disk.files[scoreFileName] = old;
+  game.state.firstLoad = 1;
+  console.trap().arm([&game] { saveScores(game); });
+  console.trap().guard([&game] { loadScores(game); });
+  putEntries(game.state.scores, changedTable());
+  try {
+    console.trap().guard([&game] { storeWinners(game); });
+    ADD_FAILURE() << "the second failure went unnoticed";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::diskFull);
+  }
+  EXPECT_EQ(platform.disk.files[scoreFileName], old);
+  EXPECT_FALSE(console.file().isOpen());
+}
+
+// Writes that are acknowledged and lost: the defaults never come back, and
+// the recovery must not go round for ever.
+class LosingDisk : public HeadlessPlatform {
+ public:
+  struct Files : MemoryFileSystem {
+    Status commit() override { return std::nullopt; }
+  } disk;
+  FileSystem& files() override { return disk; }
+};
+
+TEST(ScoreFile, DefaultsThatDoNotComeBackEndTheProgram) {
+  for (const std::string& bytes : {""s, savedBytes(lowTable).substr(1)}) {
+    LosingDisk platform;
+    Console console(platform);
+    Game game{console, {}};
+    if (!bytes.empty()) platform.disk.files[scoreFileName] = bytes;
+    game.state.firstLoad = 1;
+    console.trap().arm([&game] { saveScores(game); });
+    try {
+      console.trap().guard([&game] { loadScores(game); });
+      ADD_FAILURE() << "the lost defaults went unnoticed";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::deviceIOError);
+    }
+    EXPECT_LE(platform.disk.operationsSoFar(), 30) << "at most one more round";
+  }
+}
+
+TEST(ScoreFile, ReadBackFailureAfterTheTrapIsFatal) {
+  Rig rig;
+  // No file: the read fails (1) and the trap writes the defaults (2 to 11);
+  // then the read-back fails.
+  rig.platform.memoryFiles().failOperation(12, ErrorCode::diskMediaError);
+  try {
+    startScores(rig);
+    ADD_FAILURE() << "the failed read-back went unnoticed";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::deviceIOError);
+  }
+}
+
+class ScoreFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "morvidan-scores-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    directory = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  std::string contentOf(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  fs::path directory;
+};
+
+TEST_F(ScoreFileOnDisk, MissingFileIsCreated) {
+  DiskRig rig(directory.string());
+  startScores(rig);
+  EXPECT_EQ(contentOf(directory / scoreFileName), savedBytes(defaultEntries));
+  EXPECT_EQ(entriesOf(rig.game.state.scores), defaultEntries);
+}
+
+TEST_F(ScoreFileOnDisk, DirectoryInTheFilesPlaceIsFatal) {
+  fs::create_directory(directory / scoreFileName);
+  DiskRig rig(directory.string());
+  try {
+    startScores(rig);
+    ADD_FAILURE() << "a directory was taken for the score file";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::pathFileAccessError);
+  }
+  EXPECT_TRUE(fs::is_directory(directory / scoreFileName));
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1) << "nothing else written";
+}
+
+}  // namespace
+}  // namespace morvidan::testing
