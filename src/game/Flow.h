@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/Game.h"
 
 namespace morvidan {
@@ -29,6 +31,7 @@ Answer finishGame(Game& game, Ending how);
 Answer askPlayAgain(Game& game);
 
 // The whole program from launch: start-ups, games, restarts; the exit status.
-int runProgram(Console& console);
+// onStart, when given, sees each fresh game before its start-up runs.
+int runProgram(Console& console, const std::function<void(const Game&)>& onStart = {});
 
 }  // namespace morvidan

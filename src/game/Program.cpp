@@ -6,8 +6,9 @@ namespace {
 
 // One game from the calibration to the answer at the prompt. The game's
 // state lives only as long as this call, so a restart starts from nothing.
-Answer playOneGame(Console& console) {
+Answer playOneGame(Console& console, const std::function<void(const Game&)>& onStart) {
   Game game{console, {}};
+  if (onStart) onStart(game);
   try {
     startUp(game);
   } catch (const GameEnded& end) {
@@ -17,9 +18,9 @@ Answer playOneGame(Console& console) {
 
 }  // namespace
 
-int runProgram(Console& console) {
+int runProgram(Console& console, const std::function<void(const Game&)>& onStart) {
   try {
-    while (playOneGame(console) == Answer::playAgain) console.restartProgram();
+    while (playOneGame(console, onStart) == Answer::playAgain) console.restartProgram();
     console.clearScreen();
     console.endProgram();
     return 0;
