@@ -1,0 +1,93 @@
+# Shared by the tmux tests of the real binary; sourced with the build directory as $1.
+set -u
+build=$(realpath "${1:?usage: $0 BUILD_DIR}")
+binary=$build/morvidan
+[[ -x $binary ]] || { echo "FAIL: no executable $binary"; exit 1; }
+command -v tmux > /dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
+export LC_ALL=C.UTF-8  # so that bash counts characters, not bytes, in the captured rows
+work=$(mktemp -d)      # the game writes its score file into the current directory
+socket="morvidan-test-$$-$RANDOM"
+session=game
+
+tm() { tmux -L "$socket" -f /dev/null "$@"; }
+finish() {
+  tm kill-server 2> /dev/null
+  rm -rf "$work"
+}
+trap finish EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- the terminal:"
+  tm capture-pane -p -t "$session" 2> /dev/null
+  exit 1
+}
+
+# A plain shell in a terminal of the given size.
+start_terminal() {
+  local columns=$1 rows=$2
+  tm new-session -d -s "$session" -x "$columns" -y "$rows" \
+    "env -i PATH=$PATH HOME=$work TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+  wait_until 5 "a shell prompt" shell_ready
+}
+shell_ready() { [[ $(tm capture-pane -p -t "$session") == *'$'* ]]; }
+
+# Runs the game from the shell, noting the terminal's settings before and after,
+# its pid and its exit status.
+launch() {
+  rm -f "$work/status" "$work/pid"
+  tm send-keys -t "$session" "cd $work && stty -g > before; bash -c 'echo \$\$ > pid; exec \"\$0\"' $binary; echo \$? > status; stty -g > after" Enter
+  wait_until 5 "the game to start" test -s "$work/pid"
+  game_pid=$(< "$work/pid")
+  launched_at=$(date +%s.%N)
+}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls the command every tenth of a second.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "no $what within $seconds s"
+    sleep 0.1
+  done
+}
+
+pane_row() { tm capture-pane -p -t "$session" | sed -n "${1}p"; }
+# shows ROW COLUMN TEXT: the text stands in the terminal at that row and column (1-based).
+shows() {
+  local line
+  line=$(pane_row "$1")
+  [[ ${line:$2-1:${#3}} == "$3" ]]
+}
+# The text as the 40-column screens show it: every cell two terminal columns wide.
+doubled() { sed 's/./& /g; s/ $//' <<< "$1"; }
+row_is_blank() { [[ -z $(pane_row "$1" | tr -d ' ') ]]; }
+bank_line() { doubled "BANKA:[♦]"; }
+
+ended() { test -s "$work/status"; }
+expect_status() {
+  wait_until 5 "exit of the game" ended
+  local status
+  status=$(< "$work/status")
+  [[ $status == "$1" ]] || fail "exit status $status, expected $1"
+}
+
+# The terminal after the game: the same line settings, the cursor visible, the
+# main screen back, and a shell that echoes and runs what is typed.
+expect_usable_terminal() {
+  wait_until 5 "terminal settings after the game" test -s "$work/after"
+  cmp -s "$work/before" "$work/after" || fail "stty settings changed: $(< "$work/before") / $(< "$work/after")"
+  [[ $(tm display -p -t "$session" '#{cursor_flag}') == 1 ]] || fail "cursor left hidden"
+  [[ $(tm display -p -t "$session" '#{alternate_on}') == 0 ]] || fail "alternate screen left on"
+  rm -f "$work/after"
+  tm send-keys -t "$session" 'echo usable-$((6 * 7))' Enter
+  wait_until 5 "shell echo after the game" pane_contains "usable-42"
+  wait_until 5 "typed command echoed" pane_contains 'echo usable-$((6 * 7))'
+}
+pane_contains() { [[ $(tm capture-pane -p -t "$session") == *"$1"* ]]; }
+
+# CPU time of the process: user + system in clock ticks (/proc/PID/stat), and
+# nanoseconds on a CPU as the scheduler counts them (/proc/PID/schedstat).
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+cpu_nanoseconds() { awk '{ print $1 }' "/proc/$1/schedstat"; }
