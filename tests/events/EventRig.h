@@ -9,6 +9,7 @@
 #include "console/Console.h"
 #include "events/Events.h"
 #include "field/Grid.h"
+#include "miner/Miner.h"
 #include "game/Game.h"
 #include "headless/Headless.h"
 
@@ -140,16 +141,27 @@ struct EventRig {
   Game game{console, {}};
 };
 
-// The first clock start from which selectEvent, on a rig that prepare sets
-// up, draws the wanted event. The rigs are deterministic, so a fresh rig with
-// the same start and the same preparation draws it again.
-inline std::optional<double> clockForEvent(int wanted, const std::function<void(EventRig&)>& prepare) {
+// Plays one whole turn after the key: the miner's step with what it sets
+// off, then the closing draw and pause.
+inline void playTurn(EventRig& rig, const std::string& key) {
+  rig.platform.type(key);
+  readDirection(rig.game);
+  moveMiner(rig.game);
+  showMiner(rig.game);
+}
+
+// The first clock start from which act, on a rig that prepare sets up, draws
+// the wanted event. The rigs are deterministic, so a fresh rig with the same
+// start and the same preparation draws it again.
+inline std::optional<double> clockForEvent(int wanted, const std::function<void(EventRig&)>& prepare,
+                                           const std::function<void(EventRig&)>& act =
+                                               [](EventRig& rig) { selectEvent(rig.game); }) {
   for (int step = 0; step < 500; ++step) {
     const double start = 36000.0 + step * 0.37;
     EventRig rig(start);
     prepare(rig);
     try {
-      selectEvent(rig.game);
+      act(rig);
     } catch (const GameEnded&) {
     }
     if (rig.game.state.eventNumber == wanted) return start;

@@ -19,6 +19,8 @@ TEST(SelectEvent, ChoosesEachEventOnceInFive) {
   constexpr int digs = 10000;
   EventRig rig;
   prepareDig(rig);
+  // Gold to lose, so that the longest message, the loss, shows up too.
+  rig.game.state.goldOunces = 3;
   const GameState fresh = rig.game.state;
   std::array<int, 6> counts{};
   for (int dig = 0; dig < digs; ++dig) {
