@@ -112,9 +112,10 @@ void restoreAndAbort() {
   std::abort();
 }
 
-// Wide characters need a UTF-8 locale; C.UTF-8 stands in when the user's is not.
+// Wide characters need a UTF-8 character type; C.UTF-8 stands in when the
+// user's is not. Only the character type: numbers keep the C locale's format.
 void chooseUtf8Locale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
@@ -236,14 +237,17 @@ double TerminalPlatform::clockSeconds() {
 
 void TerminalPlatform::beep() { ::beep(); }
 
-void TerminalPlatform::readInput() {
+int TerminalPlatform::readInput() {
   wint_t character = 0;
   int kind = 0;
+  int read = 0;
   while ((kind = get_wch(&character)) != ERR) {
+    ++read;
     std::string key = kind == KEY_CODE_YES ? keyForCode(static_cast<int>(character))
                                            : keyForCharacter(static_cast<char32_t>(character));
     if (!key.empty()) keys_.push_back(std::move(key));
   }
+  return read;
 }
 
 void TerminalPlatform::waitForInput(int milliseconds) {
@@ -256,10 +260,8 @@ void TerminalPlatform::waitForInput(int milliseconds) {
     return;
   }
   if ((input & POLLIN) == 0) return;
-  std::size_t before = keys_.size();
-  readInput();
   // Readable with nothing to read is the end of the input: the terminal is gone.
-  if (keys_.size() == before && inputAtEnd()) inputLost_ = true;
+  if (readInput() == 0 && inputAtEnd()) inputLost_ = true;
 }
 
 void TerminalPlatform::resize() {

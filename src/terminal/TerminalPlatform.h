@@ -35,7 +35,8 @@ class TerminalPlatform : public Platform {
  private:
   // Ends the program on a caught signal or a lost terminal; redraws after a resize.
   void service();
-  void readInput();
+  // Moves every key ncurses has into the buffer; how many it reported, dropped ones included.
+  int readInput();
   // Sleeps until input, a signal or the timeout (milliseconds, -1 for none).
   void waitForInput(int milliseconds);
   void resize();

@@ -15,6 +15,12 @@ calibrated_at=$(date +%s.%N)
 echo "calibration took $(echo "$calibrated_at - $launched_at" | bc) s (launch to the bank line)"
 shows 12 30 "CEKEJ" && fail "calibration message still shown"
 
+# Keys the game has no code for are dropped, and nothing else happens.
+tm send-keys -t "$session" S-F1 C-F5 "č" "€"
+sleep 1
+kill -0 "$game_pid" 2> /dev/null || fail "the game ended on keys it has no code for"
+shows 2 39 "$(bank_line)" || fail "the bank line changed on keys the game has no code for"
+
 # Waiting for a key must not spin.
 ticks_before=$(cpu_ticks "$game_pid")
 nanoseconds_before=$(cpu_nanoseconds "$game_pid")
