@@ -1,4 +1,5 @@
 # Shared by the tmux tests of the real binary; sourced with the build directory as $1.
+# shellcheck disable=SC2034,SC2016  # variables for the sourcing scripts; literal shell text typed into the pane
 set -u
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 binary=$build/morvidan
