@@ -88,6 +88,9 @@ TEST(Moving, PressingAgainstTheFloorNeverCostsButTheNextDigBankrupts) {
   EXPECT_EQ(rig.game.state.money, 0);
   EXPECT_EQ(rig.console.screen().rowText(1).substr(0, 21), "ZBANKROTOVAL JSI  !!!");
   EXPECT_NEAR(rig.platform.waitedSeconds() - waitedBefore, 4.0, 0.05);
+  for (int row = 2; row <= 25; ++row) {
+    EXPECT_EQ(rig.console.screen().rowText(row), std::string(40, ' ')) << "nothing of the turn ran on, row " << row;
+  }
 }
 
 TEST(Moving, ShaftBumpShowsWaterMarkUntilTheCellIsDrawnAgain) {
