@@ -12,7 +12,10 @@ session=game
 
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
 finish() {
+  local socket_path
+  socket_path=$(tm display -p '#{socket_path}' 2> /dev/null)
   tm kill-server 2> /dev/null
+  [[ -n $socket_path ]] && rm -f "$socket_path"
   rm -rf "$work"
 }
 trap finish EXIT
