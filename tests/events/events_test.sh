@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The real game in a terminal, dug into deposits until one of them shows its
+# event message on row 3, column 2, which then gives way to a blank line.
+# A spring shows its message too briefly to see; then the miner digs on to
+# another deposit from where he stands.
+source "$(dirname "$0")/../terminal/tmux_support.sh"
+
+messages=("ZLATY VALOUN," "PODZEMNI PRAMEN !" "SESUV !!!" "PISKOVEC, SNADNE KOPANI" "SKALA !  DALE TO NEJDE !")
+
+# The character of screen cell (row, column): every cell is two terminal columns.
+declare -a pane
+capture() { mapfile -t pane < <(tm capture-pane -p -t "$session"); }
+cell() { local line=${pane[$1 - 1]}; echo "${line:2*$2-2:1}"; }
+walkable() { (($1 >= 5 && $1 <= 22 && $2 >= 3 && $2 <= 33)) && [[ $(cell "$1" "$2") == " " ]]; }
+
+key() {
+  tm send-keys -t "$session" "$1"
+  sleep 0.15
+}
+
+miner_row=0 miner_col=0
+# The keys of a path of earth and open cells from the miner to the deposit at
+# (row, column): straight along one line and then the other. Fails when
+# every such path is blocked.
+plan=()
+plan_path() {
+  local row=$1 column=$2 order r c
+  for order in vertical horizontal; do
+    plan=() r=$miner_row c=$miner_col
+    local ok=1
+    while ((r != row || c != column)); do
+      local step
+      if [[ $order == vertical && r -ne row ]] || ((c == column)); then
+        if ((r < row)); then step=Down r=$((r + 1)); else step=Up r=$((r - 1)); fi
+      else
+        if ((c < column)); then step=Right c=$((c + 1)); else step=Left c=$((c - 1)); fi
+      fi
+      plan+=("$step")
+      if ((r != row || c != column)) && ! walkable "$r" "$c"; then
+        ok=0
+        break
+      fi
+    done
+    ((ok)) && return 0
+  done
+  return 1
+}
+
+# The nearest deposit with a clear path, at most 16 steps away, so that five
+# attempts cannot spend the starting money.
+choose_deposit() {
+  local best=99 row column
+  capture
+  for ((row = 5; row <= 22; row++)); do
+    for ((column = 3; column <= 33; column++)); do
+      [[ $(cell "$row" "$column") == "." ]] || continue
+      local distance=$(((row > miner_row ? row - miner_row : miner_row - row) + (column > miner_col ? column - miner_col : miner_col - column)))
+      ((distance < best && distance <= 16)) || continue
+      if plan_path "$row" "$column"; then
+        best=$distance deposit_row=$row deposit_col=$column chosen=("${plan[@]}")
+      fi
+    done
+  done
+  ((best < 99))
+}
+
+message_shown() {
+  local text
+  for text in "${messages[@]}"; do shows 3 3 "$(doubled "$text")" && return 0; done
+  return 1
+}
+message_line_blank() { [[ -z $(pane_row 3 | cut -c3-52 | tr -d ' ') ]]; }
+
+start_terminal 80 25
+launch
+wait_until 20 "bank line on row 2" shows 2 39 "$(bank_line)"
+
+# Out of the bank, along the surface row into the cage, down to a row with
+# earth beside the shaft and out.
+key Right
+capture
+exit_row=0
+for row in 13 14 15 16 17 18 19 20 21 22 12 11 10 9 8 7 6 5; do
+  if walkable "$row" 33; then
+    exit_row=$row
+    break
+  fi
+done
+((exit_row)) || fail "no earth beside the shaft"
+for _ in 1 2 3 4 5 6; do key Right; done
+key Right
+for _ in $(seq 4 "$exit_row"); do key Down; done
+key Left
+miner_row=$exit_row miner_col=33
+
+for attempt in 1 2 3 4 5; do
+  choose_deposit || fail "no deposit within reach on attempt $attempt"
+  echo "attempt $attempt: from ($miner_row, $miner_col) to the deposit at ($deposit_row, $deposit_col), ${#chosen[@]} steps"
+  last=$((${#chosen[@]} - 1))
+  for step in "${chosen[@]:0:last}"; do key "$step"; done
+  tm send-keys -t "$session" "${chosen[last]}"
+  deadline=$((SECONDS + 2))
+  until message_shown || ((SECONDS >= deadline)); do sleep 0.03; done
+  if message_shown; then
+    echo "event message: $(pane_row 3 | cut -c3-52)"
+    wait_until 8 "blank message line after the event" message_line_blank
+    tm send-keys -t "$session" Escape
+    wait_until 10 "the winners' table" pane_contains "$(doubled "TABULKA VITEZU")"
+    tm send-keys -t "$session" n
+    expect_status 0
+    echo "PASS"
+    exit 0
+  fi
+  capture
+  [[ $(cell "$deposit_row" "$deposit_col") == "%" ]] || fail "no event message and no spring at the deposit"
+  echo "a spring: digging on"
+  # The steps before the last one brought him next to the spring.
+  miner_row=$deposit_row miner_col=$deposit_col
+  case ${chosen[last]} in
+    Up) miner_row=$((deposit_row + 1)) ;;
+    Down) miner_row=$((deposit_row - 1)) ;;
+    Left) miner_col=$((deposit_col + 1)) ;;
+    Right) miner_col=$((deposit_col - 1)) ;;
+  esac
+  message_line_blank || fail "message line not blank after the spring"
+done
+fail "five springs in a row"
