@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "console/NumberFormat.h"
@@ -11,6 +12,9 @@ namespace {
 struct Formatted {
   float value;
   std::string text;
+  friend std::ostream& operator<<(std::ostream& out, const Formatted& number) {
+    return out << number.value << " as \"" << number.text << '"';
+  }
 };
 
 class NumberFormatTest : public ::testing::TestWithParam<Formatted> {};

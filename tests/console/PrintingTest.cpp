@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -94,6 +95,9 @@ struct FitCase {
   std::string item;
   int row;  // where the item's first character lands
   int startColumn;
+  friend std::ostream& operator<<(std::ostream& out, const FitCase& fit) {
+    return out << fit.item.size() << " characters from column " << fit.column;
+  }
 };
 
 class FitTest : public ConsoleFixture, public ::testing::WithParamInterface<FitCase> {};
@@ -237,6 +241,9 @@ struct MoveCase {
   char code;
   int endRow;
   int endColumn;
+  friend std::ostream& operator<<(std::ostream& out, const MoveCase& move) {
+    return out << "code " << int(move.code) << " at (" << move.row << ", " << move.column << ")";
+  }
 };
 
 class CursorCodeTest : public ConsoleFixture, public ::testing::WithParamInterface<MoveCase> {};
@@ -273,6 +280,9 @@ struct TabCase {
   int target;
   int row;  // the cursor's row afterwards, from row 5
   int column;
+  friend std::ostream& operator<<(std::ostream& out, const TabCase& tab) {
+    return out << "tabTo(" << tab.target << ") from column " << tab.fromColumn;
+  }
 };
 
 class TabToTest : public ConsoleFixture, public ::testing::WithParamInterface<TabCase> {};

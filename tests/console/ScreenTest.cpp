@@ -49,8 +49,9 @@ TEST_F(ScreenModes, AtARestartTheCalibrationMessageMovesToRow13Column1) {
 
 TEST_F(ScreenModes, PositionsOutsideTheScreenAreIllegal) {
   console.setTextScreen();
-  for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 41}, {-1, -1}}) {
-    expectRaises([&] { console.moveCursor(row, column); }, ErrorCode::illegalFunctionCall, "moveCursor");
+  for (auto position : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 41}, {-1, -1}}) {
+    expectRaises([&] { console.moveCursor(position.first, position.second); }, ErrorCode::illegalFunctionCall,
+                 "moveCursor");
   }
   console.moveCursor(25, 40);
   EXPECT_EQ(cursor(), std::make_tuple(25, 40, false));
