@@ -130,9 +130,7 @@ void Console::restartProgram() {
 
 void Console::endProgram() {
   closeQuietly();
-  screen_.setMode(ScreenMode::startUp);
-  colour_ = 7;
-  cursorHome();
+  restoreStartUpMode();
 }
 
 void Console::fatalError(const RuntimeError& error) {
@@ -145,6 +143,10 @@ void Console::fatalError(const RuntimeError& error) {
   while (!platform_.takeKey().empty()) {
   }
   waitKey();
+  restoreStartUpMode();
+}
+
+void Console::restoreStartUpMode() {
   screen_.setMode(ScreenMode::startUp);
   colour_ = 7;
   cursorHome();

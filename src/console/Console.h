@@ -79,6 +79,7 @@ class Console {
   void moveAlongBottomRow(std::uint8_t code);
   void printItem(std::string_view item);
   void closeQuietly();
+  void restoreStartUpMode();
 
   Platform& platform_;
   Screen screen_;
