@@ -31,12 +31,32 @@ bool losesContents(Uint8 windowEvent) {
   }
 }
 
+// Unless the player names a video driver, only drivers that show a window on
+// a display: SDL would otherwise fall back to drawing offscreen, unseen. The
+// Wayland driver is left out without a Wayland display, where it only complains.
+void chooseVisibleDrivers() {
+  if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) return;
+  bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+  std::string drivers;
+  for (int k = 0; k < SDL_GetNumVideoDrivers(); ++k) {
+    std::string name = SDL_GetVideoDriver(k);
+    if (name == "offscreen" || name == "dummy" || (name == "wayland" && !wayland)) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 std::string sdlFailure() { return std::string("cannot open a window: ") + SDL_GetError(); }
 
 }  // namespace
 
 WindowPlatform::WindowPlatform(FileSystem& files) : files_(files) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(sdlFailure());
+  chooseVisibleDrivers();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::string failure = sdlFailure();
+    SDL_Quit();
+    throw WindowUnavailable(failure);
+  }
   try {
     openWindow();
   } catch (...) {

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# The window game on a virtual X display: the calibration message, the fresh
+# field, arrow keys of both blocks, a resize, Esc to the winners' table, "n" to
+# the end with status 0. Screenshots of each stage go to <build>/window-shots;
+# the idle CPU while the game waits for a key is measured over 10 s.
+set -euo pipefail
+
+build=$(cd "${1:?usage: window_test.sh BUILD_DIRECTORY}" && pwd)
+game="$build/morvidan-sdl"
+shots="$build/window-shots"
+[[ -x "$game" ]] || { echo "no $game"; exit 1; }
+mkdir -p "$shots"
+work=$(mktemp -d)
+xvfb=""
+player=""
+
+# Whether the process runs (an exited child stays a zombie until it is waited for).
+running() { [[ -r "/proc/$1/stat" && $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+
+cleanup() {
+  if [[ -n "$player" ]] && kill -0 "$player" 2>/dev/null; then kill "$player"; fi
+  if [[ -n "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null; then kill "$xvfb"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [[ -s "$work/game.err" ]] && sed 's/^/  stderr: /' "$work/game.err"
+  exit 1
+}
+
+# Without a display the game says so on one line, points to the terminal game
+# and exits with 1 at once, rather than drawing unseen offscreen.
+status=0
+timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" > "$work/nodisplay.out" \
+  2> "$work/nodisplay.err" || status=$?
+[[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
+head -1 "$work/nodisplay.err" | grep -q '^cannot open a window: ' ||
+  fail "no 'cannot open a window' line first: $(cat "$work/nodisplay.err")"
+[[ $(wc -l < "$work/nodisplay.err") -eq 2 ]] || fail "not the failure and a hint: $(cat "$work/nodisplay.err")"
+tail -1 "$work/nodisplay.err" | grep -q 'morvidan plays' || fail "no hint at the terminal game"
+echo "ok: no display gives: $(head -1 "$work/nodisplay.err")"
+
+# A free display, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
+unset WAYLAND_DISPLAY
+
+cd "$work"
+"$game" > game.out 2> game.err &
+player=$!
+window=$(timeout 10 xdotool search --sync --name '^morvidan$' | head -1) || fail "no window within 10 s"
+echo "ok: window $window on display $DISPLAY"
+
+# shoot NAME: the window's pixels (NAME.png under the shots) and the picture
+# in it sampled back to the model's pixels (work/NAME-model.png, COLUMNS x 8 by 200).
+shoot() {
+  local name=$1 columns=$2
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/$name-window.png"
+  local scale=$(( WIDTH / 320 < HEIGHT / 240 ? WIDTH / 320 : HEIGHT / 240 ))
+  (( scale >= 1 )) || fail "window ${WIDTH}x${HEIGHT} is smaller than the picture"
+  areaWidth=$(( 320 * scale ))
+  areaHeight=$(( 240 * scale ))
+  areaX=$(( (WIDTH - areaWidth) / 2 ))
+  areaY=$(( (HEIGHT - areaHeight) / 2 ))
+  windowWidth=$WIDTH
+  windowHeight=$HEIGHT
+  convert "$work/$name-window.png" -crop "${areaWidth}x${areaHeight}+${areaX}+${areaY}" +repage \
+    -sample "$(( columns * 8 ))x200!" "$work/$name-model.png"
+  cp "$work/$name-window.png" "$shots/$name.png"
+}
+
+# lit IMAGE GEOMETRY: the fraction of pixels in the region brighter than half.
+lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:; }
+# Compares a lit fraction: is VALUE OP LIMIT (awk's comparison).
+holds() { awk -v value="$1" -v limit="$3" "BEGIN { exit !(value $2 limit) }"; }
+# colours IMAGE: how many colours it holds.
+colours() { convert "$1" -unique-colors -format '%w' info:; }
+
+# until SECONDS NAME COLUMNS CHECK...: shoots until the check passes or time is up.
+until_shown() {
+  local seconds=$1 name=$2 columns=$3
+  shift 3
+  local end=$(( SECONDS + seconds ))
+  while (( SECONDS < end )); do
+    running "$player" || fail "the game ended early while waiting for $name"
+    shoot "$name" "$columns"
+    if "$@"; then return 0; fi
+    sleep 0.3
+  done
+  fail "no $name within $seconds s (see $shots/$name.png)"
+}
+
+# 1. The calibration message on the 80-column screen: row 12 from column 30, nothing else lit.
+calibration_shown() {
+  local model="$work/1-calibration-model.png"
+  holds "$(lit "$model" 160x8+232+88)" '>' 0.15 &&
+    holds "$(convert "$model" -fill black -draw 'rectangle 232,88 391,95' -colorspace gray -format '%[fx:maxima]' info:)" \
+      '==' 0
+}
+until_shown 10 1-calibration 80 calibration_shown
+echo "ok: calibration message"
+
+# 2. The field: the earth box white from (15, 24) to (303, 175) apart from its
+# printed cells. Columns 37 and 38 and row 4 of the digging area are never
+# printed on; the shaft is cut out of it; rock and deposits take at most a
+# quarter of the digging area. The bank line and the cage are drawn.
+field_shown() {
+  local model="$work/2-field-model.png"
+  holds "$(lit "$model" 16x152+288+24)" '==' 1 &&
+    holds "$(lit "$model" 248x8+16+24)" '==' 1 &&
+    holds "$(lit "$model" 1x152+303+24)" '==' 1 &&
+    holds "$(lit "$model" 24x152+264+24)" '==' 0 &&
+    holds "$(lit "$model" 248x144+16+32)" '>' 0.7 &&
+    holds "$(lit "$model" 64x8+152+8)" '>' 0.1 &&
+    holds "$(lit "$model" 24x8+264+16)" '>' 0.1
+}
+until_shown 30 2-field 40 field_shown
+# Crisp pixels: the window holds black and white only, no blend of the two.
+[[ $(colours "$work/2-field-window.png") -eq 2 ]] || fail "the field shows $(colours "$work/2-field-window.png") colours"
+[[ $windowWidth -eq 960 && $windowHeight -eq 720 ]] || fail "window is ${windowWidth}x${windowHeight}, not 960x720"
+cp "$work/2-field-model.png" "$work/fresh-model.png"
+echo "ok: field"
+
+# The idle game waiting for a key: CPU time of the process over 10 s.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$player/stat"; }
+before=$(cpu_ticks)
+sleep 10
+after=$(cpu_ticks)
+percent=$(awk -v used=$(( after - before )) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * used / hz / 10 }')
+echo "measured: idle CPU while waiting for a key: $percent% of one core over 10 s"
+holds "$percent" '<' 1 || fail "idle CPU $percent% is not under 1%"
+
+# 3. A resized window letterboxes the same picture at a whole multiple.
+xdotool windowsize "$window" 700 500
+resized_shown() {
+  [[ $windowWidth -eq 700 && $windowHeight -eq 500 ]] &&
+    [[ $(compare -metric AE "$work/3-resized-model.png" "$work/fresh-model.png" null: 2>&1) == 0 ]] &&
+    holds "$(lit "$work/3-resized-window.png" 30x500+0+0)" '==' 0 &&
+    holds "$(lit "$work/3-resized-window.png" 700x10+0+0)" '==' 0 &&
+    holds "$(lit "$work/3-resized-window.png" 700x10+0+490)" '==' 0
+}
+until_shown 10 3-resized 40 resized_shown
+xdotool windowsize "$window" 960 720
+echo "ok: resized to 700x500, picture 640x480 centred"
+
+# 4. In play: down out of the bank onto the surface row, then right with both
+# arrow keys (the number pad's with Num Lock off): the miner stands at column 30.
+xdotool key --window "$window" --delay 150 Down Right KP_Right Right
+miner_moved() {
+  local model="$work/4-in-play-model.png"
+  holds "$(lit "$model" 8x8+232+16)" '>' 0.1 &&
+    holds "$(lit "$model" 24x8+208+16)" '==' 0 &&
+    holds "$(lit "$model" 8x8+208+8)" '==' 0 &&
+    [[ $windowWidth -eq 960 ]]
+}
+until_shown 10 4-in-play 40 miner_moved
+echo "ok: arrows moved the miner"
+
+# 5. Esc ends the game: the winners' table on the text screen and the prompt on row 23.
+xdotool key --window "$window" Escape
+winners_shown() {
+  local model="$work/5-winners-model.png"
+  holds "$(lit "$model" 112x8+80+40)" '>' 0.15 &&
+    holds "$(lit "$model" 176x8+48+56)" '>' 0.15 &&
+    holds "$(lit "$model" 320x8+0+72)" '>' 0.05 &&
+    holds "$(lit "$model" 256x8+0+176)" '>' 0.15
+}
+until_shown 10 5-winners 40 winners_shown
+echo "ok: winners' table and prompt"
+
+# "n" ends the program with status 0, and the score file has been written.
+# The window may be gone before the key's release is sent: xdotool then fails.
+xdotool key --window "$window" n 2>/dev/null || true
+for _ in $(seq 50); do running "$player" || break; sleep 0.1; done
+running "$player" && fail "the game still runs 5 s after n"
+status=0
+wait "$player" || status=$?
+player=""
+[[ $status -eq 0 ]] || fail "the game ended with status $status"
+[[ -s "$work/MORVIDAN.SCR" ]] || fail "no score file in the game's directory"
+echo "ok: n ends the game with status 0; screenshots in $shots"
