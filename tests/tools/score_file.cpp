@@ -1,0 +1,75 @@
+// Writes MORVIDAN.SCR into a directory through the game's own saveScores, so
+// that a shell test can start the real game on a table of its choosing whose
+// check value holds. The names are taken byte for byte as given; the table is
+// read back with loadScores and must come back unchanged.
+//
+//   score_file DIRECTORY SCORE NAME SCORE NAME SCORE NAME SCORE NAME SCORE NAME
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "console/Console.h"
+#include "game/Game.h"
+#include "headless/Headless.h"
+#include "scores/Scores.h"
+#include "system/PosixFileSystem.h"
+
+namespace {
+
+using namespace morvidan;
+
+// Headless keys, screen and clock with the real files of one directory.
+class DiskPlatform : public HeadlessPlatform {
+ public:
+  explicit DiskPlatform(FileSystem& disk) : disk_(disk) {}
+  FileSystem& files() override { return disk_; }
+
+ private:
+  FileSystem& disk_;
+};
+
+bool sameEntries(const ScoreTable& written, const ScoreTable& read) {
+  for (int i = 1; i <= tableSize; ++i) {
+    if (written.scoreNames[i] != read.scoreNames[i] || written.scoreValues[i] != read.scoreValues[i]) return false;
+  }
+  return true;
+}
+
+int usage() {
+  std::cerr << "usage: score_file DIRECTORY SCORE NAME (five pairs, best first)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 + 2 * tableSize) return usage();
+  PosixFileSystem disk(argv[1]);
+  DiskPlatform platform(disk);
+  Console console(platform);
+
+  Game writer{console, {}};
+  for (int i = 1; i <= tableSize; ++i) {
+    char* end = nullptr;
+    writer.state.scores.scoreValues[i] = std::strtof(argv[2 * i], &end);
+    if (end == argv[2 * i] || *end != '\0') return usage();
+    writer.state.scores.scoreNames[i] = argv[2 * i + 1];
+  }
+  try {
+    writer.state.firstLoad = 0;
+    saveScores(writer);
+
+    Game reader{console, {}};
+    reader.state.firstLoad = 1;
+    loadScores(reader);
+    if (!sameEntries(writer.state.scores, reader.state.scores)) {
+      std::cerr << "score_file: the table did not come back from the file as written\n";
+      return 1;
+    }
+  } catch (const RuntimeError& error) {
+    std::cerr << "score_file: " << errorText(error.code()) << " in " << error.place() << '\n';
+    return 1;
+  }
+  return 0;
+}
