@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a bounded time on
+# a copy of its seed corpus. Fails on any crash, hang, leak or sanitizer report.
+# Usage: scripts/fuzz.sh [seconds per target, default 60]; a crashing input is
+# kept in the build directory (MORVIDAN_FUZZ_BUILD, default build-fuzz).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+build="${MORVIDAN_FUZZ_BUILD:-$here/build-fuzz}"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DMORVIDAN_FUZZ=ON -DMORVIDAN_WINDOW=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" >/dev/null
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+for source in "$here"/tests/fuzz/*_fuzz.cpp; do
+  name="$(basename "$source" .cpp)"
+  corpus="$work/$name"
+  mkdir -p "$corpus"
+  cp "$here/tests/fuzz/corpus/${name%_fuzz}/"* "$corpus/"
+  log="$work/$name.log"
+  if ! (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2048 \
+          -print_final_stats=1 -artifact_prefix="$build/$name-" "$corpus" >"$log" 2>&1); then
+    echo "$name: FAILED" >&2
+    tail -n 40 "$log" >&2
+    status=1
+    continue
+  fi
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  echo "$name: $runs executions in ${seconds} s, 0 crashes"
+done
+exit "$status"
