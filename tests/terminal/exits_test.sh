@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Every way out of the real game, each in its own terminal at 80x25 (started
+# together, so that the calibrations overlap): the exit status as documented,
+# the same line settings as before, the cursor visible, the main screen back
+# with the shell's earlier text, nothing on stderr. The ways out: "N" at the
+# prompt; a fatal file error (a directory in the score file's place; a
+# directory the player may not write to) ended by a key or by Ctrl+C; Ctrl+C in
+# the name entry; SIGTERM in the middle of a walk; Ctrl+\; and the terminal
+# itself going away.
+source "$(dirname "$0")/tmux_support.sh"
+tool=$build/score_file
+[[ -x $tool ]] || fail "no executable $tool"
+base=$work
+trap 'work=$base; finish' EXIT
+chmod 711 "$base"  # the game runs as another user in one case
+
+# In the terminal NAME: the shell in its own directory, then the game (after
+# an optional command such as setpriv), its stderr kept apart.
+start_case() {
+  local name=$1
+  shift
+  mkdir -p "$base/$name"
+  tm new-session -d -s "$name" -x 80 -y 25 \
+    "env -i PATH=$PATH HOME=$base HISTFILE= TERM=tmux-256color LANG=C.UTF-8 PS1='$ ' bash --norc --noprofile -i"
+}
+launch_case() {
+  local name=$1
+  shift
+  local line="cd $base/$name && echo earlier-\$((6 * 7))-text && stty -g > before"
+  line+="; bash -c 'echo \$\$ > pid; exec \"\$@\"' - $* $binary 2> stderr; echo \$? > status; stty -g > after"
+  tm send-keys -t "$name" "$line" Enter
+}
+# Points the shared helpers at one case.
+use_case() {
+  session=$1
+  work=$base/$1
+  wait_until 5 "the game to start in $1" test -s "$work/pid"
+  game_pid=$(< "$work/pid")
+}
+cell_shows() { shows "$1" $((2 * $2 - 1)) "$(doubled "$3")"; }
+in_play() { wait_until 30 "the bank line" shows 2 39 "$(bank_line)"; }
+
+# After the game: the shared checks, plus the shell's earlier output on the
+# restored main screen and an empty stderr (no sanitizer report, no failure).
+expect_clean_exit() {
+  expect_status "$1"
+  expect_usable_terminal
+  pane_contains "earlier-42-text" || fail "the shell's earlier text is not back on the screen"
+  [[ ! -s $work/stderr ]] || fail "stderr: $(head -c 2000 "$work/stderr")"
+}
+
+case_quit() {
+  use_case quit
+  in_play
+  tm send-keys -t "$session" Escape
+  wait_until 5 "the play-again prompt" cell_shows 23 1 "KONEC HRY"
+  tm send-keys -t "$session" N
+  expect_clean_exit 0
+  [[ -f $work/MORVIDAN.SCR ]] || fail "no score file"
+}
+
+# fatal_shows TEXT: the error's line and the request for a key on the start-up screen.
+fatal_shown() { pane_contains "$1 in " && pane_contains "Hit any key to return to system"; }
+expect_fatal() {
+  wait_until 30 "the fatal message \"$1\"" fatal_shown "$1"
+  sleep 1  # keys typed during the first moment are dropped
+  kill -0 "$game_pid" 2> /dev/null || fail "the game did not wait for a key after the fatal message"
+}
+
+case_fatal_directory() {
+  use_case fatal-directory
+  expect_fatal "Path/File access error"
+  tm send-keys -t "$session" x
+  expect_clean_exit 1
+  [[ -d $work/MORVIDAN.SCR ]] || fail "the directory in the score file's place is gone"
+  [[ -z $(find "$work" -name 'MORVIDAN.SCR?*') ]] || fail "a temporary file was left behind"
+}
+
+case_fatal_readonly() {
+  use_case fatal-readonly
+  expect_fatal "Permission denied"
+  tm send-keys -t "$session" Enter
+  expect_clean_exit 1
+}
+
+case_fatal_interrupted() {
+  use_case fatal-interrupted
+  expect_fatal "Path/File access error"
+  tm send-keys -t "$session" C-c
+  expect_clean_exit 130
+}
+
+case_name_entry() {
+  use_case name-entry
+  in_play
+  tm send-keys -t "$session" Escape
+  wait_until 5 "the invitation to type a name" cell_shows 23 1 "Gratuluji ! - Napis sve jmeno."
+  tm send-keys -t "$session" a b
+  wait_until 5 "the typed letters" cell_shows 10 11 "ab"
+  tm send-keys -t "$session" C-c
+  expect_clean_exit 130
+  cmp -s "$work/MORVIDAN.SCR" "$work/table" || fail "the score file changed although no name was entered"
+}
+
+case_walk() {
+  use_case walk
+  in_play
+  tm send-keys -t "$session" Down Right Right Right Right Right Right Right Right Right Right
+  kill -TERM "$game_pid"
+  expect_clean_exit 143
+}
+
+case_quit_key() {
+  use_case quit-key
+  in_play
+  tm send-keys -t "$session" 'C-\'
+  expect_clean_exit 131
+}
+
+# The terminal closes under the game: it must end (status 129), not linger.
+case_hangup() {
+  session=hangup
+  work=$base/hangup
+  wait_until 5 "the game to start" test -s "$work/pid"
+  game_pid=$(< "$work/pid")
+  in_play
+  tm kill-session -t hangup
+  local deadline=$((SECONDS + 3))
+  while kill -0 "$game_pid" 2> /dev/null; do
+    ((SECONDS < deadline)) || fail "the game still runs 3 s after its terminal closed"
+    sleep 0.1
+  done
+  wait_until 3 "the status of the game" test -s "$work/status"
+  [[ $(< "$work/status") == 129 ]] || fail "exit status $(< "$work/status") after the terminal closed, expected 129"
+  [[ ! -s $work/stderr ]] || fail "stderr: $(head -c 2000 "$work/stderr")"
+}
+
+cases=(quit fatal-directory fatal-readonly fatal-interrupted name-entry walk quit-key)
+for name in "${cases[@]}"; do start_case "$name"; done
+mkdir "$base/fatal-directory/MORVIDAN.SCR" "$base/fatal-interrupted/MORVIDAN.SCR"
+"$tool" "$base/name-entry" 400 AAA 300 BBB 200 CCC 100 DDD 50 EEE || fail "cannot write the score file"
+cp "$base/name-entry/MORVIDAN.SCR" "$base/name-entry/table"
+# A directory the game may not write to: root writes anywhere, so the game
+# runs as nobody there.
+chmod 755 "$base/fatal-readonly"
+as_player=""
+if ((EUID == 0)); then as_player="setpriv --reuid=nobody --regid=nogroup --clear-groups"; else chmod 555 "$base/fatal-readonly"; fi
+
+mkdir -p "$base/hangup"
+tm new-session -d -s hangup -x 80 -y 25 "cd $base/hangup && env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 \
+  bash -c 'trap \"\" HUP; bash -c \"echo \\\$\\\$ > pid; exec $binary\" 2> stderr; echo \$? > status'"
+for name in "${cases[@]}"; do
+  session=$name
+  wait_until 5 "a shell prompt in $name" shell_ready
+  if [[ $name == fatal-readonly ]]; then launch_case "$name" "$as_player"; else launch_case "$name"; fi
+done
+
+checked=0
+failures=0
+for name in hangup "${cases[@]}"; do
+  if (case_"${name//-/_}"); then
+    echo "ok: $name"
+  else
+    ((++failures))
+  fi
+  ((++checked))
+done
+echo "exits: $checked ways out checked, $failures failures"
+((failures == 0)) || exit 1
+echo "PASS"
