@@ -79,6 +79,7 @@ class Player {
       case Wait::play:
         ++outcome_.figures.turns;
         if (auto broken = checker_.check(*game_, playKey_)) return fail(*broken + "; " + describe(game_->state));
+        count(game_->state);
         playKey_ = ++playKeys_ > longestGame ? keys::escape : keys_.playKey();
         return send(platform, playKey_);
       case Wait::nameEntry:
@@ -87,6 +88,7 @@ class Player {
         if (!finished_) {
           finished_ = true;
           ++outcome_.figures.games;
+          if (playKey_ != keys::escape) ++outcome_.figures.endedByField;
         }
         return send(platform, keys_.promptKey(outcome_.figures.games < games_));
       case Wait::fatalError:
@@ -112,6 +114,12 @@ class Player {
     ++outcome_.figures.keys;
   }
 
+  void count(const GameState& state) {
+    if (riding(state, console_.screen())) ++outcome_.figures.liftTurns;
+    if (state.digCounter != digCounter_ && playKeys_ > 0) ++outcome_.figures.depositsDug;
+    digCounter_ = state.digCounter;
+  }
+
   void fail(const std::string& what) {
     outcome_.failure = "seed " + std::to_string(seed_) + ", game " + std::to_string(gameNumber_) + ", turn " +
                        std::to_string(outcome_.figures.turns) + ": " + what;
@@ -127,6 +135,7 @@ class Player {
   const Game* game_ = nullptr;
   int gameNumber_ = 0;
   int playKeys_ = 0;
+  int digCounter_ = 0;
   std::string playKey_;
   int nameKeys_ = 0;
   bool finished_ = false;
@@ -152,19 +161,25 @@ Figures& Figures::operator+=(const Figures& other) {
   games += other.games;
   turns += other.turns;
   keys += other.keys;
+  depositsDug += other.depositsDug;
+  liftTurns += other.liftTurns;
+  endedByField += other.endedByField;
   failures += other.failures;
   return *this;
 }
 
 std::string KeySource::playKey() {
   const int pick = below(1000);
-  if (pick < 2) return keys::escape;
+  if (pick < 1) return keys::escape;
   if (pick < 32) return letter();
   if (pick < 57) return functionKey();
   if (pick < 72) return keys::enter;
   if (pick < 92) return controlCharacter();
+  // Runs of one arrow carry the miner along the surface, down the shaft and
+  // deep into the field, as a player would.
   static const std::array<std::string, 4> arrows{keys::up, keys::down, keys::left, keys::right};
-  return arrows[below(4)];
+  if (lastArrow_.empty() || below(10) >= 6) lastArrow_ = arrows[below(4)];
+  return lastArrow_;
 }
 
 std::string KeySource::nameKey() {

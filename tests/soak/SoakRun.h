@@ -10,6 +10,9 @@ struct Figures {
   long games = 0;
   long turns = 0;  // key waits during play, each one checked
   long keys = 0;
+  long depositsDug = 0;   // turns after which a deposit was gone: the events' share of play
+  long liftTurns = 0;     // key waits in the cage
+  long endedByField = 0;  // games ended by bankruptcy or a win rather than Esc
   long failures = 0;
 
   Figures& operator+=(const Figures& other);
@@ -40,6 +43,7 @@ class KeySource {
   std::string controlCharacter();
 
   std::mt19937 generator_;
+  std::string lastArrow_;
 };
 
 // One run of the whole program on the headless platform: games games in a

@@ -15,7 +15,9 @@ constexpr int gamesPerSeed = 10;
 
 void report(const std::string& what, const Figures& figures) {
   std::cout << what << ": " << figures.games << " games, " << figures.turns << " turns, " << figures.keys
-            << " keys sent, " << figures.failures << " failures\n";
+            << " keys sent, " << figures.failures << " failures (" << figures.depositsDug << " deposits dug, "
+            << figures.liftTurns << " turns in the lift, " << figures.endedByField
+            << " games ended by bankruptcy or a win)\n";
 }
 
 class SoakShard : public ::testing::TestWithParam<int> {};

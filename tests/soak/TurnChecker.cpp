@@ -88,8 +88,8 @@ bool cellShowsCode(const Screen& screen, int row, int column, int code) {
 
 std::optional<std::string> TurnChecker::check(const Game& game, const std::string& keyBefore) {
   const GameState& state = game.state;
-  if (started_ && onDeposit_ && ((keyBefore == keys::up && minerRow_ == 5) || (keyBefore == keys::down && minerRow_ == 22)))
-    ++depositsDugTwice_;
+  const bool againstEdge = (keyBefore == keys::up && minerRow_ == 5) || (keyBefore == keys::down && minerRow_ == 22);
+  if (started_ && onDeposit_ && againstEdge) ++depositsDugTwice_;
   if (!started_) {
     if (auto broken = checkFreshGame(state)) return broken;
     generated_ = state.grid;
@@ -125,7 +125,7 @@ std::optional<std::string> TurnChecker::checkFreshGame(const GameState& state) c
     if (grid(2, row) != cell::leftWall || grid(39, row) != cell::rock)
       return "a wall is missing on row " + std::to_string(row);
     for (int column = 37; column <= 38; ++column) {
-      if (grid(column, row) != cell::earth) return "the earth right of the shaft is not earth at " + cellName(column, row);
+      if (grid(column, row) != cell::earth) return "the earth beside the shaft is not earth at " + cellName(column, row);
     }
   }
   for (int column = 2; column <= 39; ++column) {
