@@ -204,7 +204,11 @@ TEST_F(WindowTest, KeysComeOutInTheOrderTheyWerePressed) {
   EXPECT_EQ(taken, expected);
 }
 
-TEST_F(WindowTest, AltEnterTogglesFullScreenAndIsNoKey) {
+// Full screen resizes the surface, which the offscreen driver can only do in software.
+TEST(Window, AltEnterTogglesFullScreenAndIsNoKey) {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  MemoryFileSystem files;
+  WindowPlatform platform(files);
   Screen screen = testing::calibrationScreen();
   auto fullScreen = [&] { return (SDL_GetWindowFlags(platform.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
   ASSERT_FALSE(fullScreen());
