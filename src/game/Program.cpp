@@ -16,6 +16,18 @@ Answer playOneGame(Console& console, const std::function<void(const Game&)>& onS
   }
 }
 
+// The fatal message waits for a key. A back end that ends the program
+// meanwhile (the window closed) still ends a failed run as a failure; a
+// signal keeps its own status.
+int endAfterFailure(Console& console, const RuntimeError& error) {
+  try {
+    console.fatalError(error);
+  } catch (const ProgramExit& exit) {
+    if (exit.status != 0) throw;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int runProgram(Console& console, const std::function<void(const Game&)>& onStart) {
@@ -25,8 +37,7 @@ int runProgram(Console& console, const std::function<void(const Game&)>& onStart
     console.endProgram();
     return 0;
   } catch (const RuntimeError& error) {
-    console.fatalError(error);
-    return 1;
+    return endAfterFailure(console, error);
   }
 }
 
