@@ -11,7 +11,7 @@ source "$(dirname "$0")/tmux_support.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 
-bytes() { printf "$(printf '\\%03o' $(seq "$1" "$2"))"; }
+bytes() { printf '%b' "$(printf '\\0%03o' $(seq "$1" "$2"))"; }
 glyphs() { bytes "$1" "$2" | iconv -f CP437 -t UTF-8; }
 
 # Five names of 26 or 27 bytes: each fits on its row from column 11.

@@ -113,7 +113,7 @@ case_walk() {
 case_quit_key() {
   use_case quit-key
   in_play
-  tm send-keys -t "$session" 'C-\'
+  tm send-keys -t "$session" "C-\\"
   expect_clean_exit 131
 }
 

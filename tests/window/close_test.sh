@@ -28,7 +28,8 @@ Xvfb -displayfd 3 -screen 0 2920x1460x24 -nolisten tcp 3> "$work/display" 2> "$w
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 
@@ -102,7 +103,8 @@ for tile in "${!cases[@]}"; do
   pid=$(< "$work/$case/pid")
   windows[$case]=$(timeout 10 xdotool search --sync --all --pid "$pid" --name '^morvidan$' | head -1) ||
     { echo "FAIL: $case: no window within 10 s"; exit 1; }
-  xdotool windowmove "${windows[$case]}" $((tile % 3 * 970)) $((tile / 3 * 730))
+  column=$((tile % 3)) row=$((tile / 3))
+  xdotool windowmove "${windows[$case]}" $((column * 970)) $((row * 730))
 done
 
 run_case() {
