@@ -134,8 +134,9 @@ void Console::endProgram() {
 }
 
 void Console::fatalError(const RuntimeError& error) {
+  failure_ = std::string(errorText(error.code())) + " in " + error.place();
   lineEnd();
-  putText(std::string(errorText(error.code())) + " in " + error.place());
+  putText(failure_);
   lineEnd();
   closeQuietly();
   putText("Hit any key to return to system");

@@ -68,6 +68,9 @@ class Console {
   // "Hit any key to return to system", a key; then the start-up mode.
   // The caller exits with a non-zero status.
   void fatalError(const RuntimeError& error);
+  // The fatal message ("Disk full in saveScores"), empty when none was shown:
+  // the back ends repeat it on standard error once the display is restored.
+  const std::string& failure() const { return failure_; }
 
  private:
   void lineEnd();
@@ -91,6 +94,7 @@ class Console {
   bool pending_ = false;
   int colour_ = 7;
   std::optional<std::uint64_t> presentedVersion_;
+  std::string failure_;
 };
 
 }  // namespace morvidan

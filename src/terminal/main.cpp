@@ -16,7 +16,9 @@ int play(std::string& failure) {
     morvidan::PosixFileSystem files;
     morvidan::TerminalPlatform platform(files);
     morvidan::Console console(platform);
-    return morvidan::runProgram(console);
+    int status = morvidan::runProgram(console);
+    failure = console.failure();
+    return status;
   } catch (const morvidan::ProgramExit& exit) {
     return exit.status;
   } catch (const std::exception& error) {

@@ -153,7 +153,9 @@ TEST_F(FatalError, ShowsTheTextAndPlaceThenWaitsForAFreshKey) {
   console.moveCursor(5, 3);
   console.putText("xy");
   platform.typeEach({"a", keys::up});
+  EXPECT_EQ(console.failure(), "");
   console.fatalError(RuntimeError(ErrorCode::inputPastEndOfFile, "readField"));
+  EXPECT_EQ(console.failure(), "Input past end of file in readField");
   ASSERT_EQ(keyWaits, 1) << "the keys typed before the message do not count";
   EXPECT_EQ(rowAtTheKeyWait(6), "Input past end of file in readField     ");
   EXPECT_EQ(rowAtTheKeyWait(7).substr(0, 31), "Hit any key to return to system");

@@ -142,6 +142,9 @@ run_case() {
     fatal)
       until_true 30 "the wait for a key after the fatal error" idle
       close_expecting 1
+      # The reason is repeated on stderr once the window is gone, and nothing else.
+      grep -qx 'morvidan-sdl: .* in .*' err || case_failed "no failure line on stderr"
+      sed -i '/^morvidan-sdl: .* in .*$/d' err
       ;;
   esac
   [[ ! -s err ]] || case_failed "stderr: $(head -c 2000 err)"
