@@ -36,7 +36,7 @@ Decimal roundedDecimal(float magnitude) {
     if (position >= 0) {
       ++digits[position];
     } else {
-      digits = "1" + digits.substr(0, keptDigits - 1);
+      digits = std::string(1, '1').append(digits, 0, keptDigits - 1);
       ++leadingPower;
     }
   }
@@ -49,17 +49,17 @@ std::string plainForm(const Decimal& number) {
   int count = static_cast<int>(number.digits.size());
   int wholeDigits = number.exponent + count;
   if (number.exponent >= 0) return number.digits + std::string(number.exponent, '0');
-  if (wholeDigits > 0) return number.digits.substr(0, wholeDigits) + "." + number.digits.substr(wholeDigits);
-  return "." + std::string(-wholeDigits, '0') + number.digits;
+  if (wholeDigits > 0) return std::string(number.digits).insert(wholeDigits, 1, '.');
+  return std::string(1, '.').append(-wholeDigits, '0').append(number.digits);
 }
 
 std::string exponentForm(const Decimal& number) {
   int count = static_cast<int>(number.digits.size());
   std::string text = number.digits.substr(0, 1);
-  if (count > 1) text += "." + number.digits.substr(1);
+  if (count > 1) text.append(1, '.').append(number.digits, 1);
   int power = number.exponent + count - 1;
   std::string exponent = std::to_string(std::abs(power));
-  if (exponent.size() < 2) exponent = "0" + exponent;
+  if (exponent.size() < 2) exponent = std::string(1, '0').append(exponent);
   return text + (power < 0 ? "E-" : "E+") + exponent;
 }
 
@@ -76,8 +76,7 @@ std::string magnitudeText(float magnitude) {
 }  // namespace
 
 std::string numberText(float value) {
-  std::string sign = value < 0 ? "-" : " ";
-  return sign + magnitudeText(std::fabs(value));
+  return std::string(1, value < 0 ? '-' : ' ').append(magnitudeText(std::fabs(value)));
 }
 
 }  // namespace morvidan
