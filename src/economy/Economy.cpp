@@ -4,11 +4,6 @@
 
 namespace morvidan {
 
-namespace {
-
-
-}  // namespace
-
 void drawGoldPrice(Game& game) {
   game.state.goldPrice = static_cast<float>(game.console.randomDraw(301, 500));
   showStatus(game);
