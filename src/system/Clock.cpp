@@ -9,7 +9,9 @@ namespace morvidan {
 double secondsSinceMidnight(const std::tm& local, long nanoseconds) {
   long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 100L +
                     nanoseconds / 10'000'000L;
-  return static_cast<double>(hundredths) / 100.0;
+  // The count of hundredths is exact in single precision; the reading is its
+  // single-precision quotient, as a random reseed takes it.
+  return static_cast<float>(hundredths) / 100.0f;
 }
 
 double secondsSinceMidnight() {

@@ -6,7 +6,8 @@
 namespace morvidan {
 
 // The time of day as the game reads it: ((h x 60 + m) x 60 + s) x 100 +
-// hundredths, over 100. Local time, so it starts again from 0 at midnight.
+// hundredths, over 100, in single precision. Local time, so it starts again
+// from 0 at midnight.
 double secondsSinceMidnight();
 double secondsSinceMidnight(const std::tm& local, long nanoseconds);
 

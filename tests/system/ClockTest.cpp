@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+#include "console/Random.h"
+
 namespace morvidan {
 namespace {
 
@@ -13,24 +15,43 @@ TEST(Clock, TimeOfDayInHundredths) {
   struct Case {
     int hour, minute, second;
     long nanoseconds;
-    double seconds;
+    float seconds;
   };
   const Case cases[] = {
       {0, 0, 0, 0, 0.0},
       {0, 0, 0, 9'999'999, 0.0},  // below a hundredth
-      {0, 0, 0, 10'000'000, 0.01},
-      {0, 0, 1, 990'000'000, 1.99},
-      {12, 34, 56, 780'000'000, 45296.78},
-      {23, 59, 59, 999'999'999, 86399.99},
+      {0, 0, 0, 10'000'000, 0.01f},
+      {0, 0, 1, 990'000'000, 1.99f},
+      {12, 34, 56, 780'000'000, 45296.78f},
+      {23, 59, 59, 999'999'999, 86399.99f},
   };
   for (const Case& c : cases) {
     std::tm local{};
     local.tm_hour = c.hour;
     local.tm_min = c.minute;
     local.tm_sec = c.second;
-    EXPECT_DOUBLE_EQ(secondsSinceMidnight(local, c.nanoseconds), c.seconds)
+    // The reading is the single-precision value itself, not the nearest double.
+    EXPECT_EQ(secondsSinceMidnight(local, c.nanoseconds), static_cast<double>(c.seconds))
         << c.hour << ":" << c.minute << ":" << c.second << " +" << c.nanoseconds;
   }
+}
+
+// A reseed mixes the top bits of the reading as a double: a reading kept in
+// double precision would seed differently at about one time in twenty-five.
+TEST(Clock, ReseedsFromTheSinglePrecisionReading) {
+  std::tm local{};
+  local.tm_hour = 12;
+  local.tm_min = 34;
+  local.tm_sec = 56;
+  Random fromClock;
+  fromClock.reseed(secondsSinceMidnight(local, 780'000'000));
+  Random fromSingle;
+  fromSingle.reseed(45296.78f);
+  Random fromDouble;
+  fromDouble.reseed(45296.78);
+  ASSERT_NE(fromSingle.state(), fromDouble.state());
+  EXPECT_EQ(fromClock.state(), fromSingle.state());
+  EXPECT_EQ(fromClock.unit(), fromSingle.unit());
 }
 
 TEST(Clock, RealReadingsAdvanceWithTime) {
@@ -41,7 +62,7 @@ TEST(Clock, RealReadingsAdvanceWithTime) {
   ASSERT_LT(second, 86400.0);
   if (second < first) GTEST_SKIP() << "midnight passed";
   EXPECT_NEAR(second - first, 0.2, 0.03);
-  EXPECT_DOUBLE_EQ(std::round(second * 100) / 100, second);
+  EXPECT_EQ(static_cast<double>(static_cast<float>(std::round(second * 100)) / 100.0f), second);
 }
 
 TEST(Deadline, PassedAndMillisecondsLeft) {
