@@ -59,10 +59,19 @@ TEST(Lift, LeftOnTheSurfacePutsTheMinerBackOnRowThreeForFree) {
 TEST(Lift, StopsAtTheEndsOfTheShaft) {
   FieldRig rig;
   GameState& state = rig.game.state;
+  // Scribbles over the cage and the row below it show that up on row 3 draws it all again.
+  rig.console.moveCursor(3, 34);
+  rig.console.putText("XXX");
+  rig.console.moveCursor(2, 35);
+  rig.console.putText("X");
+  rig.console.moveCursor(4, 34);
+  rig.console.putText("YYY");
   state.liftMotion = LiftMotion::up;
   stepLift(rig.game);
   EXPECT_EQ(state.liftRow, 3);
   expectCage(rig, 3, false);
+  EXPECT_EQ(rig.text(4, 34, 3), "   ") << "the row below the cage is wiped";
+  EXPECT_EQ(state.liftMotion, LiftMotion::none);
   rig.parkLift(22);
   ASSERT_EQ(state.liftRow, 22);
   const auto version = rig.console.screen().version();
