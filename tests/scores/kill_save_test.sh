@@ -11,6 +11,9 @@ tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 base=$work
 trap 'work=$base; finish' EXIT
+# The games' terminals all close when they are killed; this one keeps the
+# server, and so the removal of its socket at the end, alive between rounds.
+tm new-session -d -s keeper -x 80 -y 25 "cat"
 
 instances=12
 letters=(a b c d e f g h i j k l m n o p q r s t u v w x y z)
