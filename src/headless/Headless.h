@@ -7,16 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/KeyCodes.h"
 #include "console/Platform.h"
 
 namespace morvidan {
 
 // Key texts as pollKey gives them.
 namespace keys {
-inline const std::string up{"\0H", 2};
-inline const std::string down{"\0P", 2};
-inline const std::string left{"\0K", 2};
-inline const std::string right{"\0M", 2};
+inline const std::string up = extendedKey(scanCode::up);
+inline const std::string down = extendedKey(scanCode::down);
+inline const std::string left = extendedKey(scanCode::left);
+inline const std::string right = extendedKey(scanCode::right);
 inline const std::string escape{"\x1b"};
 inline const std::string enter{"\r"};
 }  // namespace keys

@@ -5,13 +5,11 @@
 
 #include <iterator>
 
-
 #include "console/Cp437.h"
+#include "console/KeyCodes.h"
 
 namespace morvidan {
 namespace {
-
-std::string scanCode(int code) { return std::string{'\0', static_cast<char>(code)}; }
 
 constexpr KeypadSequence keypadKeys[] = {
     {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
@@ -43,40 +41,36 @@ std::string keyForCode(int cursesKey) {
   if (keypadIndex >= 0 && keypadIndex < static_cast<int>(std::size(keypadKeys))) {
     return std::string(1, keypadKeys[keypadIndex].character);
   }
-  if (cursesKey >= KEY_F(1) && cursesKey <= KEY_F(10)) return scanCode(59 + cursesKey - KEY_F(1));
+  if (cursesKey >= KEY_F(1) && cursesKey <= KEY_F(12)) return functionKey(cursesKey - KEY_F(1) + 1);
   switch (cursesKey) {
     case KEY_UP:
-      return scanCode('H');
+      return extendedKey(scanCode::up);
     case KEY_DOWN:
-      return scanCode('P');
+      return extendedKey(scanCode::down);
     case KEY_LEFT:
-      return scanCode('K');
+      return extendedKey(scanCode::left);
     case KEY_RIGHT:
-      return scanCode('M');
-    case KEY_F(11):
-      return scanCode(133);
-    case KEY_F(12):
-      return scanCode(134);
+      return extendedKey(scanCode::right);
     case KEY_HOME:
     case KEY_A1:
-      return scanCode(71);
+      return extendedKey(scanCode::home);
     case KEY_END:
     case KEY_C1:
-      return scanCode(79);
+      return extendedKey(scanCode::end);
     case KEY_PPAGE:
     case KEY_A3:
-      return scanCode(73);
+      return extendedKey(scanCode::pageUp);
     case KEY_NPAGE:
     case KEY_C3:
-      return scanCode(81);
+      return extendedKey(scanCode::pageDown);
     case KEY_B2:
-      return scanCode(76);
+      return extendedKey(scanCode::numberPadCentre);
     case KEY_IC:
-      return scanCode(82);
+      return extendedKey(scanCode::insert);
     case KEY_DC:
-      return scanCode(83);
+      return extendedKey(scanCode::deleteKey);
     case KEY_BTAB:
-      return scanCode(15);
+      return extendedKey(scanCode::shiftTab);
     case KEY_ENTER:
       return "\r";
     case KEY_BACKSPACE:

@@ -3,26 +3,25 @@
 #include <optional>
 
 #include "console/Cp437.h"
+#include "console/KeyCodes.h"
 
 namespace morvidan {
 
 namespace {
 
-std::string extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
-
 // Keys that mean the same on the cursor block and on the number pad.
 std::optional<int> editingScanCode(SDL_Scancode scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_UP: return scanCode::up;
+    case SDL_SCANCODE_DOWN: return scanCode::down;
+    case SDL_SCANCODE_LEFT: return scanCode::left;
+    case SDL_SCANCODE_RIGHT: return scanCode::right;
+    case SDL_SCANCODE_HOME: return scanCode::home;
+    case SDL_SCANCODE_END: return scanCode::end;
+    case SDL_SCANCODE_PAGEUP: return scanCode::pageUp;
+    case SDL_SCANCODE_PAGEDOWN: return scanCode::pageDown;
+    case SDL_SCANCODE_INSERT: return scanCode::insert;
+    case SDL_SCANCODE_DELETE: return scanCode::deleteKey;
     default: return std::nullopt;
   }
 }
@@ -44,10 +43,9 @@ SDL_Scancode padMeaning(SDL_Scancode scancode) {
   }
 }
 
-std::optional<int> functionScanCode(SDL_Scancode scancode) {
-  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) return 59 + (scancode - SDL_SCANCODE_F1);
-  if (scancode == SDL_SCANCODE_F11) return 133;
-  if (scancode == SDL_SCANCODE_F12) return 134;
+// F1 to F12 follow one another in SDL's numbering.
+std::optional<int> functionNumber(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return scancode - SDL_SCANCODE_F1 + 1;
   return std::nullopt;
 }
 
@@ -80,9 +78,9 @@ std::string keyText(SDL_Scancode scancode, NumLock numLock) {
     case SDL_SCANCODE_TAB: return "\t";
     default: break;
   }
-  if (auto code = functionScanCode(scancode)) return extended(*code);
+  if (auto number = functionNumber(scancode)) return functionKey(*number);
   SDL_Scancode meaning = numLock == NumLock::off ? padMeaning(scancode) : scancode;
-  if (auto code = editingScanCode(meaning)) return extended(*code);
+  if (auto code = editingScanCode(meaning)) return extendedKey(*code);
   return {};
 }
 
