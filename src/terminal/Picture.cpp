@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "console/Colours.h"
 #include "console/Cp437.h"
 
 namespace morvidan {
 namespace {
 
-constexpr int white = 15;
 constexpr int black = 0;
 
 CellLook graphicsLook(const Screen& screen, int row, int column) {
@@ -20,19 +20,16 @@ CellLook graphicsLook(const Screen& screen, int row, int column) {
       return {U' ', colour, colour, false};
     }
   }
-  return {cp437::toUnicode(cell.glyph), white, black, false};
+  return {cp437::toUnicode(cell.glyph), paletteColour(cell.colour), black, false};
 }
 
 CellLook textLook(const Cell& cell) {
-  return {cp437::toUnicode(cell.glyph), cell.colour & 15, black, cell.colour >= 16};
+  return {cp437::toUnicode(cell.glyph), colour::ink(cell.colour), black, colour::blinks(cell.colour)};
 }
 
 }  // namespace
 
-int paletteColour(int pixel) {
-  constexpr std::array<int, 4> palette = {0, 11, 13, 15};
-  return palette[pixel & 3];
-}
+int paletteColour(int pixel) { return colour::ofPixel[pixel & 3]; }
 
 CellLook lookOf(const Screen& screen, int row, int column) {
   if (screen.mode() == ScreenMode::graphics) return graphicsLook(screen, row, column);

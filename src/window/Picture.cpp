@@ -7,7 +7,6 @@ namespace morvidan {
 namespace {
 
 constexpr int glyphSize = 8;
-constexpr std::uint8_t firstBlinkingColour = 16;
 
 void drawGraphics(const Screen& screen, Picture& picture) {
   for (int y = 0; y < Screen::height; ++y) {
@@ -18,8 +17,8 @@ void drawGraphics(const Screen& screen, Picture& picture) {
 }
 
 void drawCell(const Cell& cell, int row, int column, BlinkPhase phase, Picture& picture) {
-  bool hidden = cell.colour >= firstBlinkingColour && phase == BlinkPhase::hidden;
-  Rgb ink = textPalette[cell.colour % 16];
+  bool hidden = colour::blinks(cell.colour) && phase == BlinkPhase::hidden;
+  Rgb ink = textPalette[colour::ink(cell.colour)];
   Rgb paper = textPalette[0];
   const std::uint8_t* rows = glyphRows(cell.glyph);
   int left = (column - 1) * glyphSize;
@@ -60,7 +59,7 @@ bool hasBlinkingCells(const Screen& screen) {
   if (screen.mode() == ScreenMode::graphics) return false;
   for (int row = 1; row <= Screen::rows; ++row) {
     for (int column = 1; column <= screen.columns(); ++column) {
-      if (screen.cell(row, column).colour >= firstBlinkingColour) return true;
+      if (colour::blinks(screen.cell(row, column).colour)) return true;
     }
   }
   return false;

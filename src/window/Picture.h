@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/Colours.h"
 #include "console/Screen.h"
 
 namespace morvidan {
@@ -11,13 +12,15 @@ namespace morvidan {
 // Colours as 0xRRGGBB.
 using Rgb = std::uint32_t;
 
-// The four colours of the graphics plane: black, cyan, magenta, white.
-inline constexpr std::array<Rgb, 4> graphicsPalette{0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
-
 // The sixteen colours of the text screens.
 inline constexpr std::array<Rgb, 16> textPalette{
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The four colours of the graphics plane: black, cyan, magenta, white.
+inline constexpr std::array<Rgb, 4> graphicsPalette{
+    textPalette[colour::ofPixel[0]], textPalette[colour::ofPixel[1]], textPalette[colour::ofPixel[2]],
+    textPalette[colour::ofPixel[3]]};
 
 // Text colours 16 to 31 show their glyph only in the visible half of the blink.
 enum class BlinkPhase { visible, hidden };
