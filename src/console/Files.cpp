@@ -1,9 +1,9 @@
 #include "console/Files.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
+
+#include "console/Text.h"
 
 namespace morvidan {
 
@@ -22,22 +22,10 @@ void check(FileSystem::Status status, const char* place) {
   if (status) raise(*status, place);
 }
 
-// Halves go to the even neighbour whatever the floating-point rounding mode is.
-double roundHalfEven(double value) {
-  double lower = std::floor(value);
-  double fraction = value - lower;
-  if (fraction > 0.5) return lower + 1;
-  if (fraction < 0.5) return lower;
-  return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
-}
-
 }  // namespace
 
 std::string packScore(float value) {
-  double rounded = roundHalfEven(value);
-  if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
-    raise(ErrorCode::illegalFunctionCall, "packScore");
-  auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
+  auto bits = static_cast<std::uint32_t>(wholeNumber(value, "packScore"));
   std::string packed(packedLength, nul);
   for (std::size_t i = 0; i < packedLength; ++i) packed[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
   return packed;
@@ -147,14 +135,15 @@ void SequentialFile::closeFile() {
     if (auto failure = files_.close()) failWriting(*failure, "closeFile");
     if (auto failure = files_.commit()) failWriting(*failure, "closeFile");
   }
-  state_ = State::closed;
-  bytes_.clear();
-  position_ = 0;
-  end_ = 0;
+  reset();
 }
 
 void SequentialFile::abandonFile() {
   if (state_ == State::writing) files_.abandon();
+  reset();
+}
+
+void SequentialFile::reset() {
   state_ = State::closed;
   bytes_.clear();
   position_ = 0;
@@ -171,8 +160,5 @@ std::string_view SequentialFile::unreadBytes() const {
   return std::string_view(bytes_).substr(position_);
 }
 
-void SequentialFile::consume(std::size_t count) { position_ = std::min(position_ + count, bytes_.size()); }
-
-void SequentialFile::rewind() { position_ = 0; }
 
 }  // namespace morvidan

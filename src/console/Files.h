@@ -52,11 +52,8 @@ class SequentialFile {
   void abandonFile();
 
   // While open for reading: every byte not yet read, a byte 26 included (the
-  // field rules stop there; a reader of a fixed layout knows its lengths),
-  // and a way to consume them.
+  // field rules stop there; a reader of a fixed layout knows its lengths).
   std::string_view unreadBytes() const;
-  void consume(std::size_t count);
-  void rewind();
 
  private:
   enum class State { closed, reading, writing };
@@ -65,6 +62,7 @@ class SequentialFile {
   std::string quotedField();
   std::string unquotedField();
   void skipSeparator();
+  void reset();
   [[noreturn]] void failWriting(ErrorCode error, const char* place);
 
   FileSystem& files_;

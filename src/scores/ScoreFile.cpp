@@ -128,10 +128,7 @@ void readTable(Game& game) {
   SequentialFile& file = game.console.file();
   file.openForReading(scoreFileName);
   LayoutReader layout(file.unreadBytes());
-  if (layout.read(game.state.scores))
-    file.consume(file.unreadBytes().size());
-  else
-    readByFields(file, game.state.scores);
+  if (!layout.read(game.state.scores)) readByFields(file, game.state.scores);
   file.closeFile();
 }
 

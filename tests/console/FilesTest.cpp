@@ -110,11 +110,11 @@ TEST_F(FileLayer, UnreadBytesGoPastByte26) {
   files.files[name] = "ab\x1a" "cd";
   file.openForReading(name);
   EXPECT_EQ(file.unreadBytes(), "ab\x1a" "cd");
-  file.consume(1);
-  EXPECT_EQ(file.unreadBytes(), "b\x1a" "cd");
-  EXPECT_EQ(file.readField(), "b");
-  file.rewind();
   EXPECT_EQ(file.readField(), "ab");
+  EXPECT_EQ(file.unreadBytes(), "\x1a" "cd") << "the field rules stop at the byte 26";
+  EXPECT_EQ(errorOf([&] { file.readField(); }), ErrorCode::inputPastEndOfFile);
+  file.closeFile();
+  EXPECT_EQ(file.unreadBytes(), "") << "nothing is unread once the file is closed";
 }
 
 TEST_F(FileLayer, WritesRecordsByteForByteOneWriteEach) {
