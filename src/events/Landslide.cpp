@@ -85,7 +85,7 @@ void landslide(Game& game) {
   drawReach(game);
   slide(game);
   maybeLoseGold(game);
-  countedWait(game, 0, 100 * state.delayFactor);
+  countedWait(game, 0, 100 * static_cast<double>(state.delayFactor));
 }
 
 }  // namespace morvidan

@@ -49,25 +49,30 @@ void makeRock(Game& game, int column, int row) {
   --game.state.cellsLeft;
 }
 
-// runCol is the column before the run's first cell.
-void placeHorizontalRuns(Game& game) {
-  const int runCount = game.console.randomDraw(5, 1);
-  for (int run = 0; run < runCount; ++run) {
-    const int runCol = game.console.randomDraw(17, 2);
-    const int runRow = game.console.randomDraw(18, 5);
-    const int runLength = game.console.randomDraw(11, 5);
-    for (int step = 1; step <= runLength; ++step) makeRock(game, runCol + step, runRow);
-  }
-}
+// A family of rock runs: the draws for its column, row and length, and the
+// way a run goes from the drawn cell, which is the one before its first cell.
+struct RunFamily {
+  int columns;
+  int firstColumn;
+  int rows;
+  int firstRow;
+  int lengths;
+  int shortest;
+  int columnStep;
+  int rowStep;
+};
 
-// runRow is the row above the run's first cell.
-void placeVerticalRuns(Game& game) {
+constexpr RunFamily horizontalRuns{17, 2, 18, 5, 11, 5, 1, 0};
+constexpr RunFamily verticalRuns{31, 3, 11, 4, 6, 3, 0, 1};
+
+void placeRuns(Game& game, const RunFamily& family) {
   const int runCount = game.console.randomDraw(5, 1);
   for (int run = 0; run < runCount; ++run) {
-    const int runCol = game.console.randomDraw(31, 3);
-    const int runRow = game.console.randomDraw(11, 4);
-    const int runLength = game.console.randomDraw(6, 3);
-    for (int step = 1; step <= runLength; ++step) makeRock(game, runCol, runRow + step);
+    const int runCol = game.console.randomDraw(family.columns, family.firstColumn);
+    const int runRow = game.console.randomDraw(family.rows, family.firstRow);
+    const int runLength = game.console.randomDraw(family.lengths, family.shortest);
+    for (int step = 1; step <= runLength; ++step)
+      makeRock(game, runCol + step * family.columnStep, runRow + step * family.rowStep);
   }
 }
 
@@ -83,8 +88,8 @@ void prepareField(Game& game) {
 }
 
 void placeRockRuns(Game& game) {
-  placeHorizontalRuns(game);
-  placeVerticalRuns(game);
+  placeRuns(game, horizontalRuns);
+  placeRuns(game, verticalRuns);
 }
 
 }  // namespace morvidan
