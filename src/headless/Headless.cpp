@@ -76,6 +76,7 @@ void HeadlessPlatform::waitForKey(const Screen& screen) {
 }
 
 void HeadlessPlatform::wait(const Screen& screen, double seconds) {
+  if (watch) watch(screen);
   present(screen);
   if (seconds > 0) {
     now_ += seconds;
@@ -83,7 +84,10 @@ void HeadlessPlatform::wait(const Screen& screen, double seconds) {
   }
 }
 
-void HeadlessPlatform::pump(const Screen&) {}
+void HeadlessPlatform::pump(const Screen& screen) {
+  ++pumps_;
+  if (watch) watch(screen);
+}
 
 double HeadlessPlatform::clockSeconds() {
   now_ += readCost;

@@ -64,6 +64,9 @@ class HeadlessPlatform : public Platform {
   // Called when the game waits for a key and none is buffered; it may type
   // more. If it types none, the wait throws ScriptEnded.
   std::function<void(HeadlessPlatform&)> whenIdle;
+  // Called with the screen whenever the game waits or pumps during a busy
+  // loop: what a player sees while a message, a star or a flash stands.
+  std::function<void(const Screen&)> watch;
 
   double now() const { return now_; }
   void setNow(double seconds) { now_ = seconds; }
@@ -71,6 +74,7 @@ class HeadlessPlatform : public Platform {
   double readCost = 0.001;
   int beeps() const { return beeps_; }
   int presents() const { return presents_; }
+  int pumps() const { return pumps_; }
   double waitedSeconds() const { return waited_; }
   std::size_t keysLeft() const { return keys_.size(); }
   MemoryFileSystem& memoryFiles() { return files_; }
@@ -89,6 +93,7 @@ class HeadlessPlatform : public Platform {
   double waited_ = 0;
   int beeps_ = 0;
   int presents_ = 0;
+  int pumps_ = 0;
   std::deque<std::string> keys_;
   MemoryFileSystem files_;
 };

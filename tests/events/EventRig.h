@@ -15,28 +15,6 @@
 
 namespace morvidan::testing {
 
-// A headless platform that lets a test look at the screen whenever the game
-// waits or hands over a busy loop, that is while an event's message or star stands.
-class WatchingPlatform : public HeadlessPlatform {
- public:
-  using HeadlessPlatform::HeadlessPlatform;
-
-  std::function<void(const Screen&)> watch;
-
-  void wait(const Screen& screen, double seconds) override {
-    if (watch) watch(screen);
-    HeadlessPlatform::wait(screen, seconds);
-  }
-  void pump(const Screen& screen) override {
-    if (watch) watch(screen);
-    HeadlessPlatform::pump(screen);
-  }
-  void present(const Screen& screen) override {
-    if (watch) watch(screen);
-    HeadlessPlatform::present(screen);
-  }
-};
-
 // What one cell of the screen shows: its glyph, whether a box covered it,
 // and its 64 pixels.
 struct CellLook {
@@ -136,7 +114,7 @@ struct EventRig {
   // The message line's 25 positions.
   std::string messageLine() const { return console.screen().rowText(3).substr(1, 25); }
 
-  WatchingPlatform platform;
+  HeadlessPlatform platform;
   Console console{platform};
   Game game{console, {}};
 };

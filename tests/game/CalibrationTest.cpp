@@ -21,7 +21,7 @@ struct Calibrated {
     pause(game, units);
     return platform.waitedSeconds() - before;
   }
-  ObservedPlatform platform;
+  HeadlessPlatform platform;
   Console console{platform};
   Game game{console, {}};
   double calibrationSeconds = 0;
@@ -34,7 +34,7 @@ TEST(CalibrateSpeed, ShowsItsMessageOnTheStartUpScreenWhileItCounts) {
   EXPECT_EQ(screen.rowText(12).substr(29, 20), "CEKEJ - INICIALIZACE");
   EXPECT_EQ(screen.rowText(12).substr(0, 29), std::string(29, ' '));
   // Five seconds of counting, the clock moving every hundredth: the window is pumped throughout.
-  EXPECT_GE(calibrated.platform.pumps, 450);
+  EXPECT_GE(calibrated.platform.pumps(), 450);
   EXPECT_GE(calibrated.calibrationSeconds, 5.0);
   EXPECT_LT(calibrated.calibrationSeconds, 5.2);
 }
@@ -61,11 +61,11 @@ TEST(CalibrateSpeed, ScalesTheFactorWithTheMachinesSpeed) {
 
 // A clock that stops moving once the counting is over: the timed stretches
 // that follow show no elapsed time at all.
-class StoppingClock : public ObservedPlatform {
+class StoppingClock : public HeadlessPlatform {
  public:
-  using ObservedPlatform::ObservedPlatform;
+  using HeadlessPlatform::HeadlessPlatform;
   double clockSeconds() override {
-    const double reading = ObservedPlatform::clockSeconds();
+    const double reading = HeadlessPlatform::clockSeconds();
     if (now() > 36005.005) readCost = 0;
     return reading;
   }

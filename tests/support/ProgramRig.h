@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "console/Console.h"
@@ -8,30 +7,10 @@
 
 namespace morvidan::testing {
 
-// A headless platform that also lets a test look at the screen whenever the
-// game waits or pumps during a busy loop (the calibration pumps while it
-// counts), and counts the pumps.
-class ObservedPlatform : public HeadlessPlatform {
- public:
-  using HeadlessPlatform::HeadlessPlatform;
-  std::function<void(const Screen&)> watch;
-  int pumps = 0;
-
-  void pump(const Screen& screen) override {
-    ++pumps;
-    if (watch) watch(screen);
-    HeadlessPlatform::pump(screen);
-  }
-  void wait(const Screen& screen, double seconds) override {
-    if (watch) watch(screen);
-    HeadlessPlatform::wait(screen, seconds);
-  }
-};
-
 // The whole program on the headless platform, as a terminal or window runs it.
 struct ProgramRig {
   explicit ProgramRig(double startSeconds = 36000.0) : platform(startSeconds) {}
-  ObservedPlatform platform;
+  HeadlessPlatform platform;
   Console console{platform};
 
   std::string row(int number) const { return console.screen().rowText(number); }
