@@ -1,6 +1,5 @@
 #include <string>
 
-#include "console/NumberFormat.h"
 #include "console/Text.h"
 #include "scores/Scores.h"
 
@@ -11,7 +10,6 @@ namespace {
 constexpr int longestName = 9;
 constexpr int nameColumn = 11;
 constexpr int rankColumn = 6;
-constexpr int scoreEnd = 29;
 constexpr int invitationRow = 23;
 constexpr int brightWhite = 15;
 constexpr int lightGrey = 7;
@@ -21,9 +19,6 @@ constexpr char enter = 13;
 const std::string emptyNameField(longestName + 1, ' ');
 
 int entryRow(const ScoreTable& table) { return 2 * table.newRank + 8; }
-
-// The score's text ends in the same column whatever its length.
-int scoreColumn(float score) { return scoreEnd - static_cast<int>(numberText(score).size()); }
 
 bool entersTable(const ScoreTable& table) {
   float score = table.scoreValues[checkSlot];

@@ -16,5 +16,8 @@ void readName(Game& game);
 void showWinners(Game& game);
 void sortScores(Game& game);
 void storeWinners(Game& game);
+// Where a score's text starts in the table, so that its last digit stands in
+// column 28 whatever its length.
+int scoreColumn(float score);
 
 }  // namespace morvidan

@@ -6,10 +6,6 @@ namespace morvidan {
 
 namespace {
 
-constexpr int scoreEnd = 29;
-
-int scoreColumn(float score) { return scoreEnd - static_cast<int>(numberText(score).size()); }
-
 void swapEntries(ScoreTable& table, int k) {
   table.scoreValues[swapSlot] = table.scoreValues[k];
   table.scoreValues[k] = table.scoreValues[k + 1];
@@ -21,6 +17,8 @@ void swapEntries(ScoreTable& table, int k) {
 }
 
 }  // namespace
+
+int scoreColumn(float score) { return 29 - static_cast<int>(numberText(score).size()); }
 
 void showWinners(Game& game) {
   Console& console = game.console;
