@@ -1,6 +1,6 @@
 #include "economy/Economy.h"
 
-#include "game/Flow.h"
+#include "state/Timing.h"
 
 namespace morvidan {
 

@@ -1,5 +1,5 @@
 #include "economy/Economy.h"
-#include "game/Flow.h"
+#include "state/Timing.h"
 
 namespace morvidan {
 

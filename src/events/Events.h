@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game.h"
+#include "state/Game.h"
 
 namespace morvidan {
 

@@ -1,6 +1,6 @@
 #include "events/Events.h"
-#include "field/Grid.h"
-#include "game/Flow.h"
+#include "state/Grid.h"
+#include "state/Timing.h"
 
 namespace morvidan {
 

@@ -1,5 +1,5 @@
 #include "events/Events.h"
-#include "field/Grid.h"
+#include "state/Grid.h"
 
 namespace morvidan {
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game/Flow.h"
+#include "state/Timing.h"
 
 namespace morvidan {
 
@@ -10,7 +11,6 @@ namespace {
 constexpr double secondsPerDay = 86400.0;
 // The clock's resolution: a stretch too short to show on the clock counts as one hundredth.
 constexpr double clockResolution = 0.01;
-constexpr double secondsPerUnit = 0.005;
 constexpr double countingSeconds = 5.0;
 
 // One step of the empty loop. The barrier keeps the compiler from folding
@@ -19,13 +19,6 @@ inline void loopStep() { __asm__ __volatile__("" ::: "memory"); }
 
 void emptyLoop(std::int64_t steps) {
   for (std::int64_t step = 0; step < steps; ++step) loopStep();
-}
-
-// Steps of the counted loop from first to limit: it ends as soon as the
-// counter, raised by one per step, exceeds the limit.
-std::int64_t loopSteps(double first, double limit) {
-  if (limit < first) return 0;
-  return static_cast<std::int64_t>(std::floor(limit - first)) + 1;
 }
 
 // The clock starts again from 0 at midnight.
@@ -73,19 +66,7 @@ void calibrateSpeed(Game& game) {
   const auto passCount = static_cast<double>(countPasses(console));
   double loopRate = timeLoop(console, passCount);
   loopRate = std::floor(timeLoop(console, loopRate));
-  game.state.delayFactor = 0.005f * static_cast<float>(loopRate);
-}
-
-void pause(Game& game, int units) { countedWait(game, 1, units * static_cast<double>(game.state.delayFactor)); }
-
-// The loop is made a timed wait of its length: one step lasts 1 / loopRate,
-// that is secondsPerUnit / delayFactor.
-void countedWait(Game& game, double first, double limit) {
-  const std::int64_t steps = loopSteps(first, limit);
-  const double delayFactor = game.state.delayFactor;
-  // Before a calibration there is no step length to wait by.
-  if (steps == 0 || delayFactor <= 0) return;
-  game.console.wait(static_cast<double>(steps) * (secondsPerUnit / delayFactor));
+  game.state.delayFactor = static_cast<float>(secondsPerUnit) * static_cast<float>(loopRate);
 }
 
 }  // namespace morvidan

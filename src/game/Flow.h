@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "game/Game.h"
+#include "state/Game.h"
 
 namespace morvidan {
 
@@ -12,19 +12,12 @@ namespace morvidan {
 [[noreturn]] void startUp(Game& game);
 void drawBank(Game& game);
 [[noreturn]] void mainLoop(Game& game);
-void resetDigCounter(Game& game);
 
-// Speed calibration and waiting.
+// Measures the machine's loop speed into delayFactor.
 void calibrateSpeed(Game& game);
-// A wait of units pause units (about 5 ms each), as the counted loop from 1 to units x delayFactor.
-void pause(Game& game, int units);
-// The counted loop from first to limit, as a wait of as many loop steps.
-void countedWait(Game& game, double first, double limit);
 
 // The end of a game and the play-again prompt.
 enum class Answer { playAgain, quit };
-[[noreturn]] void gameOver(Game& game);       // Esc
-[[noreturn]] void gameOverPause(Game& game);  // after the bankruptcy message
 // Everything that follows the end of a game: the win announcement, the
 // high-score step and the prompt.
 Answer finishGame(Game& game, Ending how);

@@ -4,13 +4,6 @@
 
 namespace morvidan {
 
-void gameOver(Game&) { throw GameEnded{Ending::escape}; }
-
-void gameOverPause(Game& game) {
-  pause(game, 800);
-  throw GameEnded{Ending::bankrupt};
-}
-
 Answer finishGame(Game& game, Ending how) {
   if (how == Ending::win) announceWin(game);
   highScoreStep(game);

@@ -11,11 +11,4 @@ void mainLoop(Game& game) {
   }
 }
 
-// A batch never asks for more deposits than there are earth cells to take them.
-void resetDigCounter(Game& game) {
-  GameState& state = game.state;
-  state.digCounter = 35;
-  if (state.cellsLeft < 35) state.digCounter = state.cellsLeft;
-}
-
 }  // namespace morvidan

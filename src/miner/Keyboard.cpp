@@ -1,6 +1,5 @@
 #include <string_view>
 
-#include "game/Flow.h"
 #include "miner/Miner.h"
 
 namespace morvidan {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Game.h"
+#include "state/Game.h"
 
 namespace morvidan {
 
@@ -11,6 +11,8 @@ void moveMiner(Game& game);
 void checkTarget(Game& game);
 void showMiner(Game& game);
 void placeDeposits(Game& game);
+// The size of the next batch of deposits.
+void resetDigCounter(Game& game);
 // The lift.
 void rideLift(Game& game);
 void stepLift(Game& game);

@@ -1,7 +1,7 @@
 #include "economy/Economy.h"
 #include "events/Events.h"
-#include "game/Flow.h"
 #include "miner/Miner.h"
+#include "state/Timing.h"
 
 namespace morvidan {
 
@@ -145,6 +145,13 @@ void showMiner(Game& game) {
   }
   console.putText(" ");
   pause(game, 10);
+}
+
+// A batch never asks for more deposits than there are earth cells to take them.
+void resetDigCounter(Game& game) {
+  GameState& state = game.state;
+  state.digCounter = 35;
+  if (state.cellsLeft < 35) state.digCounter = state.cellsLeft;
 }
 
 // cellsLeft always equals the eligible cells, so a batch of at most

@@ -8,10 +8,10 @@
 
 #include "console/Console.h"
 #include "events/Events.h"
-#include "field/Grid.h"
-#include "miner/Miner.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
+#include "miner/Miner.h"
+#include "state/Game.h"
+#include "state/Grid.h"
 
 namespace morvidan::testing {
 

@@ -5,7 +5,7 @@
 
 #include "events/EventRig.h"
 #include "events/Events.h"
-#include "game/Flow.h"
+#include "state/Timing.h"
 
 namespace morvidan::testing {
 namespace {

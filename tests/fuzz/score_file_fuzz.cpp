@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/Console.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
 #include "scores/Scores.h"
+#include "state/Game.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/Flow.h"
+#include "state/Timing.h"
 #include "support/ProgramRig.h"
 #include "support/Rig.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/Screen.h"
-#include "field/Grid.h"
-#include "game/Game.h"
+#include "state/Game.h"
+#include "state/Grid.h"
 
 namespace morvidan::soak {
 

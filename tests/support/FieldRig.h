@@ -9,9 +9,9 @@
 #include "economy/Economy.h"
 #include "field/Field.h"
 #include "game/Flow.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
 #include "miner/Miner.h"
+#include "state/Game.h"
 
 namespace morvidan::testing {
 

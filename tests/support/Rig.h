@@ -1,8 +1,8 @@
 #pragma once
 
 #include "console/Console.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
+#include "state/Game.h"
 
 namespace morvidan::testing {
 

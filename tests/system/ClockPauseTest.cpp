@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "console/Console.h"
-#include "game/Flow.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
+#include "state/Game.h"
+#include "state/Timing.h"
 #include "system/Clock.h"
 
 namespace morvidan {

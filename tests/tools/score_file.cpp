@@ -10,9 +10,9 @@
 #include <string>
 
 #include "console/Console.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
 #include "scores/Scores.h"
+#include "state/Game.h"
 #include "system/PosixFileSystem.h"
 
 namespace {

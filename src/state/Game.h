@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/Console.h"
-#include "game/GameState.h"
+#include "state/GameState.h"
 
 namespace morvidan {
 
@@ -18,5 +18,8 @@ enum class Ending { escape, bankrupt, win };
 struct GameEnded {
   Ending how;
 };
+
+[[noreturn]] void gameOver(Game& game);       // Esc
+[[noreturn]] void gameOverPause(Game& game);  // after the bankruptcy message
 
 }  // namespace morvidan

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "field/Grid.h"
-#include "scores/ScoreTable.h"
+#include "state/Grid.h"
+#include "state/ScoreTable.h"
 
 namespace morvidan {
 
