@@ -1,4 +1,5 @@
 #include "economy/Economy.h"
+#include "state/FieldPlaces.h"
 #include "state/Timing.h"
 
 namespace morvidan {
@@ -10,8 +11,8 @@ constexpr float digCost = 5;
 // Pressing against the floor or the ceiling of the field digs nothing: the
 // target is then the miner's own cell.
 bool charged(const GameState& state) {
-  if (state.minerRow == 22) return state.direction != Direction::down;
-  if (state.minerRow == 5) return state.direction != Direction::up;
+  if (state.minerRow == diggingArea::lastRow) return state.direction != Direction::down;
+  if (state.minerRow == diggingArea::firstRow) return state.direction != Direction::up;
   return true;
 }
 

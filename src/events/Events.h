@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/FieldPlaces.h"
 #include "state/Game.h"
 
 namespace morvidan {
@@ -13,17 +14,18 @@ constexpr int width = 25;
 
 // The area a landslide may refill: the digging area and the row above it.
 namespace slideArea {
-constexpr int firstColumn = 3;
-constexpr int lastColumn = 33;
-constexpr int firstRow = 4;
-constexpr int lastRow = 22;
+constexpr int firstColumn = diggingArea::firstColumn;
+constexpr int lastColumn = diggingArea::lastColumn;
+constexpr int firstRow = crustRow;
+constexpr int lastRow = diggingArea::lastRow;
 }  // namespace slideArea
 
-// The rectangle a spring floods, from its own row down to lastRow.
+// The rectangle a spring floods, from its own row down to lastRow: the
+// digging area's columns on to the right wall, the shaft's with them.
 namespace floodArea {
-constexpr int firstColumn = 3;
-constexpr int lastColumn = 38;
-constexpr int lastRow = 22;
+constexpr int firstColumn = diggingArea::firstColumn;
+constexpr int lastColumn = walls::rightColumn - 1;
+constexpr int lastRow = diggingArea::lastRow;
 }  // namespace floodArea
 
 // A deposit at (targetCol, targetRow) is dug: a new gold price, one of the

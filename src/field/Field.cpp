@@ -1,40 +1,42 @@
 #include "field/Field.h"
 
+#include "state/FieldPlaces.h"
+
 namespace morvidan {
 
 namespace {
 
 void openSurfaceRows(Grid& grid) {
-  for (int row = 1; row <= 3; ++row) {
-    for (int column = 1; column <= 38; ++column) grid(column, row) = cell::open;
+  for (int row = 1; row <= surfaceRow; ++row) {
+    for (int column = 1; column <= surfaceLastColumn; ++column) grid(column, row) = cell::open;
   }
 }
 
 void buildWalls(Game& game) {
-  for (int row = 4; row <= 22; ++row) {
-    game.state.grid(2, row) = cell::leftWall;
-    game.console.moveCursor(row, 2);
+  for (int row = walls::firstRow; row <= walls::lastRow; ++row) {
+    game.state.grid(walls::leftColumn, row) = cell::leftWall;
+    game.console.moveCursor(row, walls::leftColumn);
     game.console.putText(">");
-    game.state.grid(39, row) = cell::rock;
-    game.console.moveCursor(row, 39);
+    game.state.grid(walls::rightColumn, row) = cell::rock;
+    game.console.moveCursor(row, walls::rightColumn);
     game.console.putText("<");
   }
 }
 
 void buildBottomBorder(Game& game) {
-  for (int column = 2; column <= 38; column += 2) {
-    game.console.moveCursor(23, column);
-    game.state.grid(column, 23) = cell::borderEven;
-    game.state.grid(column + 1, 23) = cell::borderOdd;
+  for (int column = walls::leftColumn; column < walls::rightColumn; column += 2) {
+    game.console.moveCursor(walls::borderRow, column);
+    game.state.grid(column, walls::borderRow) = cell::borderEven;
+    game.state.grid(column + 1, walls::borderRow) = cell::borderOdd;
     game.console.putText("\x10");
     game.console.putLine("\x11");
   }
 }
 
 void cutShaft(Game& game) {
-  for (int row = 4; row <= 22; ++row) {
-    for (int column = 34; column <= 36; ++column) game.state.grid(column, row) = cell::open;
-    game.console.moveCursor(row, 34);
+  for (int row = shaft::firstRow; row <= shaft::lastRow; ++row) {
+    for (int column = shaft::firstColumn; column <= shaft::lastColumn; ++column) game.state.grid(column, row) = cell::open;
+    game.console.moveCursor(row, shaft::firstColumn);
     game.console.putText("   ");
   }
 }
@@ -51,6 +53,7 @@ void makeRock(Game& game, int column, int row) {
 
 // A family of rock runs: the draws for its column, row and length, and the
 // way a run goes from the drawn cell, which is the one before its first cell.
+// Every run starts inside the digging area.
 struct RunFamily {
   int columns;
   int firstColumn;
@@ -62,8 +65,8 @@ struct RunFamily {
   int rowStep;
 };
 
-constexpr RunFamily horizontalRuns{17, 2, 18, 5, 11, 5, 1, 0};
-constexpr RunFamily verticalRuns{31, 3, 11, 4, 6, 3, 0, 1};
+constexpr RunFamily horizontalRuns{17, diggingArea::firstColumn - 1, diggingArea::rows, diggingArea::firstRow, 11, 5, 1, 0};
+constexpr RunFamily verticalRuns{diggingArea::columns, diggingArea::firstColumn, 11, diggingArea::firstRow - 1, 6, 3, 0, 1};
 
 void placeRuns(Game& game, const RunFamily& family) {
   const int runCount = game.console.randomDraw(5, 1);

@@ -3,6 +3,7 @@
 #include "game/Flow.h"
 #include "miner/Miner.h"
 #include "scores/Scores.h"
+#include "state/FieldPlaces.h"
 
 namespace morvidan {
 
@@ -10,7 +11,7 @@ namespace {
 
 void setCounters(GameState& state) {
   state.digCounter = 35;
-  state.cellsLeft = 558;
+  state.cellsLeft = diggingArea::cells;
   state.firstLoad = 1;
 }
 
@@ -22,10 +23,10 @@ void readScoreFile(Game& game) {
 }
 
 void setStartValues(GameState& state) {
-  state.minerCol = 27;
-  state.minerRow = 2;
+  state.minerCol = bank::column;
+  state.minerRow = bank::row;
   state.money = 500;
-  state.liftRow = 3;
+  state.liftRow = shaft::liftTopRow;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "miner/Miner.h"
+#include "state/FieldPlaces.h"
 
 namespace morvidan {
 
@@ -11,29 +12,29 @@ constexpr const char* cageGlyph = "\x08";
 
 // A deposit, rock or water beside the cage keeps the miner in it.
 bool canLeave(const GameState& state) {
-  const int beside = state.grid(33, state.liftRow);
+  const int beside = state.grid(diggingArea::lastColumn, state.liftRow);
   return beside == cell::open || beside == cell::earth;
 }
 
 void leaveLift(Game& game) {
   GameState& state = game.state;
-  game.console.moveCursor(state.liftRow, 35);
+  game.console.moveCursor(state.liftRow, shaft::cageColumn);
   game.console.putLine(" ");
-  state.targetCol = 33;
+  state.targetCol = diggingArea::lastColumn;
   state.targetRow = state.liftRow;
 }
 
 // Each shaft code is the character code of its own glyph.
 void redrawBelowCage(Game& game) {
   GameState& state = game.state;
-  const int liftCell = state.grid(34, state.liftRow + 1);
-  game.console.moveCursor(state.liftRow + 1, 34);
+  const int liftCell = state.grid(shaft::firstColumn, state.liftRow + 1);
+  game.console.moveCursor(state.liftRow + 1, shaft::firstColumn);
   game.console.putText(std::string(1, static_cast<char>(liftCell)));
 }
 
 void drawCage(Game& game) {
   Console& console = game.console;
-  console.moveCursor(game.state.liftRow, 34);
+  console.moveCursor(game.state.liftRow, shaft::firstColumn);
   console.putText(cageGlyph);
   if (game.state.minerInLift) {
     console.putText("\x04");
@@ -47,9 +48,9 @@ void drawCage(Game& game) {
 void drawTopMark(Game& game) {
   Console& console = game.console;
   const int liftRow = game.state.liftRow;
-  console.moveCursor(liftRow - 2, 35);
+  console.moveCursor(liftRow - 2, shaft::cageColumn);
   console.putLine(" ");
-  console.moveCursor(liftRow - 1, 34);
+  console.moveCursor(liftRow - 1, shaft::firstColumn);
   console.putText(" ");
   console.putText(cageGlyph);
   console.putText(" ");
@@ -67,8 +68,8 @@ void rideLift(Game& game) {
     if (state.direction == Direction::right) continue;
     if (state.direction == Direction::up) state.liftMotion = LiftMotion::up;
     if (state.direction == Direction::down) state.liftMotion = LiftMotion::down;
-    // The miner never steps out onto row 4: left there only draws the cage again.
-    if (state.direction == Direction::left && state.liftRow != 4) {
+    // The miner never steps out onto the crust row: left there only draws the cage again.
+    if (state.direction == Direction::left && state.liftRow != crustRow) {
       if (!canLeave(state)) continue;
       leaveLift(game);
       return;
@@ -77,19 +78,19 @@ void rideLift(Game& game) {
   }
 }
 
-// The cage moves only into an open cell of the shaft's column 34.
+// The cage moves only into an open cell of the shaft's first column.
 void stepLift(Game& game) {
   GameState& state = game.state;
   const LiftMotion motion = state.liftMotion;
-  if (motion == LiftMotion::up && state.grid(34, state.liftRow - 1) != cell::open) return;
-  if (motion == LiftMotion::down && state.liftRow == 22) return;
+  if (motion == LiftMotion::up && state.grid(shaft::firstColumn, state.liftRow - 1) != cell::open) return;
+  if (motion == LiftMotion::down && state.liftRow == shaft::lastRow) return;
   redrawBelowCage(game);
-  if (motion == LiftMotion::down && state.grid(34, state.liftRow + 1) != cell::open) return;
-  if (motion == LiftMotion::up) state.liftRow = std::max(3, state.liftRow - 1);
+  if (motion == LiftMotion::down && state.grid(shaft::firstColumn, state.liftRow + 1) != cell::open) return;
+  if (motion == LiftMotion::up) state.liftRow = std::max(shaft::liftTopRow, state.liftRow - 1);
   if (motion == LiftMotion::down) ++state.liftRow;
   drawCage(game);
   if (motion == LiftMotion::up) {
-    game.console.moveCursor(state.liftRow + 1, 34);
+    game.console.moveCursor(state.liftRow + 1, shaft::firstColumn);
     game.console.putLine("   ");
   }
   drawTopMark(game);

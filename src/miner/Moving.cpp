@@ -1,6 +1,7 @@
 #include "economy/Economy.h"
 #include "events/Events.h"
 #include "miner/Miner.h"
+#include "state/FieldPlaces.h"
 #include "state/Timing.h"
 
 namespace morvidan {
@@ -9,7 +10,7 @@ namespace {
 
 constexpr const char* minerGlyph = "\x04";
 
-bool inBank(const GameState& state) { return state.minerRow == 2 && state.minerCol == 27; }
+bool inBank(const GameState& state) { return state.minerRow == bank::row && state.minerCol == bank::column; }
 
 int& targetCell(GameState& state) { return state.grid(state.targetCol, state.targetRow); }
 
@@ -18,19 +19,19 @@ int& targetCell(GameState& state) { return state.grid(state.targetCol, state.tar
 void aimTarget(GameState& state) {
   switch (state.direction) {
     case Direction::up:
-      if (state.minerRow == 5 || state.minerRow == 2) return;
+      if (refusesUp(state.minerRow)) return;
       targetCell(state) = cell::open;
       state.targetRow = state.minerRow - 1;
-      if (state.targetCol != 27 && state.targetRow < 3) state.targetRow = 3;
+      if (state.targetCol != bank::column && state.targetRow < surfaceRow) state.targetRow = surfaceRow;
       return;
     case Direction::down:
-      if (state.minerRow == 3 || state.minerRow == 22) return;
+      if (refusesDown(state.minerRow)) return;
       targetCell(state) = cell::open;
       state.targetRow = state.minerRow + 1;
       return;
     case Direction::left:
       targetCell(state) = cell::open;
-      if (state.minerRow != 3 || state.minerCol != 27) state.targetCol = state.minerCol - 1;
+      if (state.minerRow != surfaceRow || state.minerCol != bank::column) state.targetCol = state.minerCol - 1;
       return;
     case Direction::right:
       targetCell(state) = cell::open;
@@ -42,12 +43,13 @@ void aimTarget(GameState& state) {
 }
 
 bool atLiftDoor(const GameState& state) {
-  return state.targetCol == 34 && state.targetRow == state.liftRow && state.grid(34, state.liftRow) != cell::water;
+  return state.targetCol == liftDoorColumn && state.targetRow == state.liftRow &&
+         state.grid(liftDoorColumn, state.liftRow) != cell::water;
 }
 
 void enterLift(Game& game) {
   game.state.minerInLift = true;
-  game.console.moveCursor(game.state.liftRow, 35);
+  game.console.moveCursor(game.state.liftRow, shaft::cageColumn);
   game.console.putLine(minerGlyph);
   rideLift(game);
 }
@@ -71,8 +73,8 @@ void placeOneDeposit(Game& game) {
   int column = 0;
   int row = 0;
   do {
-    column = game.console.randomDraw(34, 3);
-    row = game.console.randomDraw(18, 5);
+    column = game.console.randomDraw(depositDraw::columns, depositDraw::firstColumn);
+    row = game.console.randomDraw(depositDraw::rows, depositDraw::firstRow);
   } while (!takesDeposit(game.state, column, row));
   game.console.moveCursor(row, column);
   game.state.grid(column, row) = cell::deposit;
@@ -89,7 +91,7 @@ void moveMiner(Game& game) {
   state.targetCol = state.minerCol;
   state.targetRow = state.minerRow;
   if (inBank(state)) {
-    state.minerRow = 3;
+    state.minerRow = surfaceRow;
     sellGold(game);
     return;
   }
@@ -112,13 +114,13 @@ void moveMiner(Game& game) {
 void checkTarget(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  state.moveBlocked = state.targetCol < 3 || state.targetCol > 33;
+  state.moveBlocked = state.targetCol < diggingArea::firstColumn || state.targetCol > diggingArea::lastColumn;
   console.moveCursor(state.targetRow, state.targetCol);
   console.putText(minerGlyph);
   console.moveCursor(state.minerRow, state.minerCol);
   console.putLine(" ");
   const int code = targetCell(state);
-  if (state.targetCol == 34 || code == cell::rock || code == cell::water) {
+  if (state.targetCol == liftDoorColumn || code == cell::rock || code == cell::water) {
     state.moveBlocked = true;
     console.moveCursor(state.targetRow, state.targetCol);
     console.putLine(code == cell::rock ? "#" : "%");
@@ -137,9 +139,9 @@ void showMiner(Game& game) {
   console.moveCursor(state.minerRow, state.minerCol);
   console.putText(minerGlyph);
   pause(game, 10);
-  if (state.targetCol != 34) return;
-  console.moveCursor(state.targetRow, 34);
-  if (state.grid(34, state.targetRow) == cell::water) {
+  if (state.targetCol != liftDoorColumn) return;
+  console.moveCursor(state.targetRow, liftDoorColumn);
+  if (state.grid(liftDoorColumn, state.targetRow) == cell::water) {
     console.putLine("%");
     return;
   }
