@@ -58,7 +58,6 @@ class Console {
 
   SequentialFile& file() { return file_; }
   ErrorTrap& trap() { return trap_; }
-  Platform& platform() { return platform_; }
 
   // Closes the file and disarms the trap; the caller starts the game afresh.
   void restartProgram();

@@ -8,8 +8,9 @@ namespace morvidan {
 // the program: the handling flag survives restarts, the armed handler does not.
 class ErrorTrap {
  public:
-  void arm(std::function<void()> handler);  // setErrorTrap
-  void disarm();                            // part of restartProgram
+  // The handler for the errors that follow; a restart disarms it.
+  void arm(std::function<void()> handler);
+  void disarm();
   bool armed() const { return static_cast<bool>(handler_); }
   bool handling() const { return handling_; }
 

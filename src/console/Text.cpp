@@ -7,16 +7,6 @@
 
 namespace morvidan {
 
-std::string chr(int code) {
-  if (code < 0 || code > 255) raise(ErrorCode::illegalFunctionCall, "chr");
-  return std::string(1, static_cast<char>(code));
-}
-
-int firstCode(std::string_view text) {
-  if (text.empty()) raise(ErrorCode::illegalFunctionCall, "firstCode");
-  return static_cast<unsigned char>(text.front());
-}
-
 std::string upperCase(std::string_view text) {
   std::string result(text);
   for (char& byte : result)

@@ -5,10 +5,6 @@
 
 namespace morvidan {
 
-// The one-byte text holding code; above 255 (or below 0) "Illegal function call".
-std::string chr(int code);
-// The code of the first byte; an empty text is "Illegal function call".
-int firstCode(std::string_view text);
 // "a".."z" to "A".."Z", every other byte unchanged.
 std::string upperCase(std::string_view text);
 // Rounded to nearest, halves to even, as every computed whole-number argument

@@ -35,7 +35,8 @@ void buildBottomBorder(Game& game) {
 
 void cutShaft(Game& game) {
   for (int row = shaft::firstRow; row <= shaft::lastRow; ++row) {
-    for (int column = shaft::firstColumn; column <= shaft::lastColumn; ++column) game.state.grid(column, row) = cell::open;
+    for (int column = shaft::firstColumn; column <= shaft::lastColumn; ++column)
+      game.state.grid(column, row) = cell::open;
     game.console.moveCursor(row, shaft::firstColumn);
     game.console.putText("   ");
   }
@@ -65,8 +66,10 @@ struct RunFamily {
   int rowStep;
 };
 
-constexpr RunFamily horizontalRuns{17, diggingArea::firstColumn - 1, diggingArea::rows, diggingArea::firstRow, 11, 5, 1, 0};
-constexpr RunFamily verticalRuns{diggingArea::columns, diggingArea::firstColumn, 11, diggingArea::firstRow - 1, 6, 3, 0, 1};
+constexpr RunFamily horizontalRuns{
+    17, diggingArea::firstColumn - 1, diggingArea::rows, diggingArea::firstRow, 11, 5, 1, 0};
+constexpr RunFamily verticalRuns{
+    diggingArea::columns, diggingArea::firstColumn, 11, diggingArea::firstRow - 1, 6, 3, 0, 1};
 
 void placeRuns(Game& game, const RunFamily& family) {
   const int runCount = game.console.randomDraw(5, 1);

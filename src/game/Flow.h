@@ -10,6 +10,10 @@ namespace morvidan {
 // bank, the gold price, the lift, rock runs, the first deposits, then the
 // main loop. Never returns: the game ends by throwing GameEnded.
 [[noreturn]] void startUp(Game& game);
+// The start values: the counters before the score file is read, the miner,
+// the money and the cage before the field is drawn.
+void setCounters(GameState& state);
+void setStartValues(GameState& state);
 void drawBank(Game& game);
 [[noreturn]] void mainLoop(Game& game);
 

@@ -9,17 +9,19 @@ namespace morvidan {
 
 namespace {
 
-void setCounters(GameState& state) {
-  state.digCounter = 35;
-  state.cellsLeft = diggingArea::cells;
-  state.firstLoad = 1;
-}
-
 // The trap is armed before the score file is opened, so that a missing or
 // broken file is mended by the recovery instead of ending the program.
 void readScoreFile(Game& game) {
   game.console.trap().arm([&game] { saveScores(game); });
   game.console.trap().guard([&game] { loadScores(game); });
+}
+
+}  // namespace
+
+void setCounters(GameState& state) {
+  state.digCounter = depositBatch;
+  state.cellsLeft = diggingArea::cells;
+  state.firstLoad = 1;
 }
 
 void setStartValues(GameState& state) {
@@ -28,8 +30,6 @@ void setStartValues(GameState& state) {
   state.money = 500;
   state.liftRow = shaft::liftTopRow;
 }
-
-}  // namespace
 
 void startUp(Game& game) {
   calibrateSpeed(game);
@@ -53,7 +53,7 @@ void drawBank(Game& game) {
   console.moveCursor(2, 20);
   console.putText("BANKA:");
   console.putText("[");
-  console.putText("\x04");
+  console.putText(minerGlyph);
   console.putText("]");
 }
 

@@ -1,5 +1,4 @@
-#include <string_view>
-
+#include "console/KeyCodes.h"
 #include "miner/Miner.h"
 
 namespace morvidan {
@@ -8,18 +7,27 @@ namespace {
 
 constexpr char escapeCode = 27;
 
-// An arrow is its own first character followed by the scan code's letter.
+// An arrow is its own first character followed by the arrow's scan code.
 bool isArrow(const std::string& key) {
-  return key.size() == 2 && std::string_view("HPKM").find(key[1]) != std::string_view::npos;
+  if (key.size() != 2) return false;
+  switch (static_cast<unsigned char>(key[1])) {
+    case scanCode::up:
+    case scanCode::down:
+    case scanCode::left:
+    case scanCode::right:
+      return true;
+    default:
+      return false;
+  }
 }
 
-Direction directionOf(char scanLetter) {
-  switch (scanLetter) {
-    case 'H':
+Direction directionOf(char code) {
+  switch (static_cast<unsigned char>(code)) {
+    case scanCode::up:
       return Direction::up;
-    case 'P':
+    case scanCode::down:
       return Direction::down;
-    case 'K':
+    case scanCode::left:
       return Direction::left;
     default:
       return Direction::right;

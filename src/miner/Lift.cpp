@@ -37,7 +37,7 @@ void drawCage(Game& game) {
   console.moveCursor(game.state.liftRow, shaft::firstColumn);
   console.putText(cageGlyph);
   if (game.state.minerInLift) {
-    console.putText("\x04");
+    console.putText(minerGlyph);
     console.putLine(cageGlyph);
   } else {
     console.putText(" ");

@@ -4,6 +4,11 @@
 
 namespace morvidan {
 
+// The miner, on the field, in the cage and in the bank.
+inline constexpr const char* minerGlyph = "\x04";
+// Deposits placed at once, as long as the earth has room for them.
+inline constexpr int depositBatch = 35;
+
 // Keyboard commands: waits for an arrow key or Esc; Esc ends the game.
 void readDirection(Game& game);
 // Moving and digging.

@@ -8,8 +8,6 @@ namespace morvidan {
 
 namespace {
 
-constexpr const char* minerGlyph = "\x04";
-
 bool inBank(const GameState& state) { return state.minerRow == bank::row && state.minerCol == bank::column; }
 
 int& targetCell(GameState& state) { return state.grid(state.targetCol, state.targetRow); }
@@ -152,8 +150,8 @@ void showMiner(Game& game) {
 // A batch never asks for more deposits than there are earth cells to take them.
 void resetDigCounter(Game& game) {
   GameState& state = game.state;
-  state.digCounter = 35;
-  if (state.cellsLeft < 35) state.digCounter = state.cellsLeft;
+  state.digCounter = depositBatch;
+  if (state.cellsLeft < depositBatch) state.digCounter = state.cellsLeft;
 }
 
 // cellsLeft always equals the eligible cells, so a batch of at most

@@ -13,30 +13,30 @@ enum class LiftMotion { none = 0, up = 1, down = 2 };
 // The whole state of one game, zero or empty before every start-up: a fresh
 // game is a fresh value.
 struct GameState {
-  Grid grid;
-  int digCounter = 0;
-  int cellsLeft = 0;
-  int minerCol = 0;
+  Grid grid;                                 // the field's cell codes
+  int digCounter = 0;                        // deposits still to dig before the next batch is placed
+  int cellsLeft = 0;                         // earth cells of the digging area that can still take a deposit
+  int minerCol = 0;                          // the miner's cell
   int minerRow = 0;
-  int targetCol = 0;
+  int targetCol = 0;                         // the cell the current step goes to
   int targetRow = 0;
-  Direction direction = Direction::none;
-  std::string lastKey;
-  bool moveBlocked = false;
-  int liftRow = 0;
-  LiftMotion liftMotion = LiftMotion::none;
-  bool minerInLift = false;
-  float money = 0;
-  float goldOunces = 0;
-  float goldPrice = 0;
-  float delayFactor = 0;
-  int firstLoad = 0;
-  ScoreTable scores;
-  std::string answer;
-  int eventNumber = 0;
-  int nuggetOunces = 0;
-  int reachCols = 0;
-  int reachRows = 0;
+  Direction direction = Direction::none;     // the arrow of the current step
+  std::string lastKey;                       // the last key the keyboard command read
+  bool moveBlocked = false;                  // the current step was refused: the miner stays
+  int liftRow = 0;                           // the cage's row
+  LiftMotion liftMotion = LiftMotion::none;  // the way the cage moves this step
+  bool minerInLift = false;                  // the miner rides in the cage
+  float money = 0;                           // the account in dollars
+  float goldOunces = 0;                      // gold carried and not yet sold
+  float goldPrice = 0;                       // dollars per ounce, drawn at every dig
+  float delayFactor = 0;                     // loop steps per pause unit, from the calibration
+  int firstLoad = 0;                         // 1 until the high-score step: a save writes the default table
+  ScoreTable scores;                         // the winners' table and the high-score step's values
+  std::string answer;                        // the key answered at the play-again prompt
+  int eventNumber = 0;                       // the event drawn for the current dig, 1 to 5
+  int nuggetOunces = 0;                      // the ounces of the last nugget found
+  int reachCols = 0;                         // a landslide's reach either side of its cell, in columns
+  int reachRows = 0;                         // and in rows
 };
 
 }  // namespace morvidan

@@ -192,7 +192,6 @@ void TerminalPlatform::service() {
 }
 
 void TerminalPlatform::present(const Screen& screen) {
-  lastScreen_ = &screen;
   service();
   if (!redraw_ && presentedScreen_ == &screen && presentedVersion_ == screen.version()) return;
   draw(screen);
@@ -272,7 +271,6 @@ void TerminalPlatform::resize() {
   }
   clearok(curscr, TRUE);
   redraw_ = true;
-  if (lastScreen_ != nullptr) draw(*lastScreen_);
 }
 
 void TerminalPlatform::draw(const Screen& screen) {

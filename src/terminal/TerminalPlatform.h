@@ -33,7 +33,8 @@ class TerminalPlatform : public Platform {
   FileSystem& files() override { return files_; }
 
  private:
-  // Ends the program on a caught signal or a lost terminal; redraws after a resize.
+  // Ends the program on a caught signal or a lost terminal; after a resize the
+  // next present draws the whole screen again.
   void service();
   // Moves every key ncurses has into the buffer; how many it reported, dropped ones included.
   int readInput();
@@ -47,7 +48,6 @@ class TerminalPlatform : public Platform {
   FileSystem& files_;
   std::unique_ptr<TerminalSession> session_;
   std::deque<std::string> keys_;
-  const Screen* lastScreen_ = nullptr;
   const Screen* presentedScreen_ = nullptr;
   std::uint64_t presentedVersion_ = 0;
   bool redraw_ = true;

@@ -1,4 +1,5 @@
-#include <cstdio>
+#include <exception>
+#include <iostream>
 #include <string>
 
 #include "console/Console.h"
@@ -6,23 +7,36 @@
 #include "system/PosixFileSystem.h"
 #include "window/WindowPlatform.h"
 
-int main() {
-  using namespace morvidan;
-  PosixFileSystem files;
-  std::string failure;
-  int status = 0;
+namespace {
+
+// The game in a window. The platform is gone, and the window closed, before
+// anything is printed on the way out.
+int play(std::string& failure) {
   try {
-    WindowPlatform platform(files);
-    Console console(platform);
-    status = runProgram(console);
+    morvidan::PosixFileSystem files;
+    morvidan::WindowPlatform platform(files);
+    morvidan::Console console(platform);
+    int status = morvidan::runProgram(console);
     failure = console.failure();
-  } catch (const WindowUnavailable& unavailable) {
-    std::fprintf(stderr, "%s\n", unavailable.what());
-    std::fprintf(stderr, "morvidan-sdl needs a graphical display; morvidan plays the same game in a terminal.\n");
-    return 1;
-  } catch (const ProgramExit& exit) {
+    return status;
+  } catch (const morvidan::WindowUnavailable& unavailable) {
+    std::cerr << unavailable.what() << '\n'
+              << "morvidan-sdl needs a graphical display; morvidan plays the same game in a terminal.\n";
+  } catch (const morvidan::ProgramExit& exit) {
     return exit.status;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "unknown failure";
   }
-  if (!failure.empty()) std::fprintf(stderr, "morvidan-sdl: %s\n", failure.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  std::string failure;
+  int status = play(failure);
+  if (!failure.empty()) std::cerr << "morvidan-sdl: " << failure << '\n';
   return status;
 }

@@ -7,19 +7,6 @@
 namespace morvidan::testing {
 namespace {
 
-TEST(Text, CharacterCodesGoUpTo255) {
-  EXPECT_EQ(chr(0), std::string(1, '\0'));
-  EXPECT_EQ(chr(255), "\xff");
-  for (int code : {256, -1, 1000}) expectRaises([&] { chr(code); }, ErrorCode::illegalFunctionCall, "chr");
-}
-
-TEST(Text, TheFirstCodeOfAnEmptyTextIsIllegal) {
-  EXPECT_EQ(firstCode("\xff"), 255);
-  EXPECT_EQ(firstCode(std::string("\0N", 2)), 0);
-  EXPECT_EQ(firstCode("Ab"), 65);
-  expectRaises([] { firstCode(""); }, ErrorCode::illegalFunctionCall, "firstCode");
-}
-
 TEST(Text, UpperCaseChangesOnlyTheLettersAToZ) {
   EXPECT_EQ(upperCase("az AZ `{@[ 09"), "AZ AZ `{@[ 09");
   EXPECT_EQ(upperCase(std::string("\x00\x81\xe1z", 4)), std::string("\x00\x81\xe1Z", 4));

@@ -17,27 +17,27 @@ namespace morvidan::testing {
 
 // What one cell of the screen shows: its glyph, whether a box covered it,
 // and its 64 pixels.
-struct CellLook {
+struct CellImage {
   std::uint8_t glyph = ' ';
   bool boxed = false;
   std::array<std::uint8_t, 64> pixels{};
-  bool operator==(const CellLook&) const = default;
+  bool operator==(const CellImage&) const = default;
 };
 
-inline CellLook lookAt(const Screen& screen, int row, int column) {
-  CellLook look;
-  look.glyph = screen.cell(row, column).glyph;
-  look.boxed = screen.cell(row, column).boxed;
+inline CellImage imageAt(const Screen& screen, int row, int column) {
+  CellImage image;
+  image.glyph = screen.cell(row, column).glyph;
+  image.boxed = screen.cell(row, column).boxed;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
-      look.pixels[y * 8 + x] = screen.pixel(column * 8 - 8 + x, row * 8 - 8 + y);
+      image.pixels[y * 8 + x] = screen.pixel(column * 8 - 8 + x, row * 8 - 8 + y);
     }
   }
-  return look;
+  return image;
 }
 
 inline bool solidEarth(const Screen& screen, int row, int column) {
-  for (std::uint8_t pixel : lookAt(screen, row, column).pixels) {
+  for (std::uint8_t pixel : imageAt(screen, row, column).pixels) {
     if (pixel != 3) return false;
   }
   return true;

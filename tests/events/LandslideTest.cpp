@@ -25,13 +25,13 @@ void layMixedField(EventRig& rig) {
 
 struct Snapshot {
   Grid grid;
-  std::map<Pair, CellLook> looks;
+  std::map<Pair, CellImage> images;
 };
 
 Snapshot take(const EventRig& rig) {
   Snapshot snapshot{rig.game.state.grid, {}};
   for (int row = 1; row <= 25; ++row) {
-    for (int column = 1; column <= 40; ++column) snapshot.looks[{column, row}] = lookAt(rig.console.screen(), row, column);
+    for (int column = 1; column <= 40; ++column) snapshot.images[{column, row}] = imageAt(rig.console.screen(), row, column);
   }
   return snapshot;
 }
@@ -83,7 +83,7 @@ TEST(Landslide, RefillsTheClippedRectangleAndNothingElse) {
           } else if (!centre) {
             EXPECT_EQ(now, old) << column << "," << row;
             if (onScreen) {
-              EXPECT_EQ(lookAt(screen, row, column), before.looks.at({column, row})) << column << "," << row;
+              EXPECT_EQ(imageAt(screen, row, column), before.images.at({column, row})) << column << "," << row;
             }
           }
         }

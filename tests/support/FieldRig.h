@@ -11,6 +11,7 @@
 #include "game/Flow.h"
 #include "headless/Headless.h"
 #include "miner/Miner.h"
+#include "state/FieldPlaces.h"
 #include "state/Game.h"
 
 namespace morvidan::testing {
@@ -23,13 +24,9 @@ struct FieldRig {
   explicit FieldRig(double startSeconds = 36000.0) : platform(startSeconds) {
     GameState& state = game.state;
     state.delayFactor = 1000;
-    state.digCounter = 35;
-    state.cellsLeft = 558;
+    setCounters(state);
     console.setGraphicsScreen();
-    state.minerCol = 27;
-    state.minerRow = 2;
-    state.money = 500;
-    state.liftRow = 3;
+    setStartValues(state);
     prepareField(game);
     drawBank(game);
     state.goldPrice = 600;
@@ -59,7 +56,7 @@ struct FieldRig {
     game.state.minerCol = column;
     game.state.minerRow = row;
     console.moveCursor(row, column);
-    console.putText("\x04");
+    console.putText(minerGlyph);
   }
 
   // Moves the empty cage to a row, drawn as the lift draws it.
@@ -114,7 +111,9 @@ struct FieldRig {
     }
     return count;
   }
-  int inDiggingArea(int code) const { return countCode(code, 3, 33, 5, 22); }
+  int inDiggingArea(int code) const {
+    return countCode(code, diggingArea::firstColumn, diggingArea::lastColumn, diggingArea::firstRow, diggingArea::lastRow);
+  }
 
   HeadlessPlatform platform;
   Console console{platform};
