@@ -120,7 +120,10 @@ void Console::pump() { platform_.pump(screen_); }
 
 int Console::randomDraw(int n, int base) {
   random_.reseed(clockSeconds());
-  return base + static_cast<int>(std::floor(random_.unit() * n));
+  // Single precision, as every number of the game: a product just below a
+  // whole number rounds up to it.
+  const float product = static_cast<float>(random_.unit()) * static_cast<float>(n);
+  return base + static_cast<int>(std::floor(product));
 }
 
 void Console::restartProgram() {

@@ -95,5 +95,21 @@ TEST_F(RandomDraw, ReseedsFromTheClockBeforeEveryDraw) {
   EXPECT_EQ(console.randomDraw(301, 500), 500 + static_cast<int>(std::floor(expected.unit() * 301)));
 }
 
+TEST_F(RandomDraw, TakesTheProductInSinglePrecision) {
+  // From this state and clock the unit times 34 falls just below 21 in
+  // double precision and rounds to 21 in single precision.
+  platform.readCost = 0;
+  platform.setNow(747.90);
+  Random expected;
+  expected.setState(2077751);
+  expected.reseed(console.clockSeconds());
+  const double unit = expected.unit();
+  ASSERT_EQ(std::floor(unit * 34), 20.0);
+  ASSERT_EQ(std::floor(static_cast<float>(unit) * 34.0f), 21.0f);
+
+  console.random().setState(2077751);
+  EXPECT_EQ(console.randomDraw(34, 3), 24);
+}
+
 }  // namespace
 }  // namespace morvidan::testing
