@@ -1,0 +1,44 @@
+#include "system/Launch.h"
+
+#include <exception>
+#include <iostream>
+
+#include "console/Console.h"
+#include "game/Flow.h"
+#include "system/PosixFileSystem.h"
+
+namespace morvidan {
+
+namespace {
+
+int playGuarded(const PlayOn& play, std::string& failure) {
+  try {
+    PosixFileSystem files;
+    return play(files, failure);
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+    failure = "unknown failure";
+  }
+  return 1;
+}
+
+}  // namespace
+
+int launch(const char* name, const PlayOn& play) {
+  std::string failure;
+  const int status = playGuarded(play, failure);
+  if (!failure.empty()) std::cerr << name << ": " << failure << '\n';
+  return status;
+}
+
+int playProgram(Platform& platform, std::string& failure) {
+  Console console(platform);
+  const int status = runProgram(console);
+  failure = console.failure();
+  return status;
+}
+
+}  // namespace morvidan

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/Files.h"
+#include "console/Platform.h"
+
+namespace morvidan {
+
+// What both interactive mains do around the program. play builds the back end
+// over the real files and plays the program on it; its result is the exit
+// status. ProgramExit ends with its own status, any other exception is a
+// failure. The back end is gone, and the display restored, before a failure
+// is printed on standard error after "name: ".
+using PlayOn = std::function<int(FileSystem& files, std::string& failure)>;
+int launch(const char* name, const PlayOn& play);
+
+// The whole program on a platform: its exit status; failure receives the
+// fatal message shown, if any.
+int playProgram(Platform& platform, std::string& failure);
+
+}  // namespace morvidan
