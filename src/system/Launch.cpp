@@ -5,15 +5,16 @@
 
 #include "console/Console.h"
 #include "game/Flow.h"
+#include "launch/CommandLine.h"
 #include "system/PosixFileSystem.h"
 
 namespace morvidan {
 
 namespace {
 
-int playGuarded(const PlayOn& play, std::string& failure) {
+int playGuarded(const CommandLine& commandLine, const PlayOn& play, std::string& failure) {
   try {
-    PosixFileSystem files;
+    PosixFileSystem files(commandLine.tableFolder(), commandLine.tableName());
     return play(files, failure);
   } catch (const ProgramExit& exit) {
     return exit.status;
@@ -27,9 +28,11 @@ int playGuarded(const PlayOn& play, std::string& failure) {
 
 }  // namespace
 
-int launch(const char* name, const PlayOn& play) {
+int launch(const char* name, int argc, char** argv, const PlayOn& play) {
+  const CommandLine commandLine = readCommandLine(name, argc, argv);
+  if (commandLine.exitStatus) return *commandLine.exitStatus;
   std::string failure;
-  const int status = playGuarded(play, failure);
+  const int status = playGuarded(commandLine, play, failure);
   if (!failure.empty()) std::cerr << name << ": " << failure << '\n';
   return status;
 }

@@ -53,11 +53,14 @@ std::string temporarySuffix(int attempt) {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(directory)) {}
+PosixFileSystem::PosixFileSystem(std::string directory, std::string tableName)
+    : directory_(std::move(directory)), tableName_(std::move(tableName)) {}
 
 PosixFileSystem::~PosixFileSystem() { abandon(); }
 
-std::string PosixFileSystem::pathOf(const std::string& name) const { return directory_ + "/" + name; }
+std::string PosixFileSystem::pathOf(const std::string& name) const {
+  return directory_ + "/" + (name == scoreFileName ? tableName_ : name);
+}
 
 FileSystem::Status PosixFileSystem::readAll(const std::string& name, std::string& bytes) {
   int descriptor = -1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/Files.h"
+#include "scores/Scores.h"
 
 namespace morvidan {
 
@@ -12,7 +13,9 @@ namespace morvidan {
 // when it is complete, so a crash, a kill or a full disk leaves the old file.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::string directory = ".");
+  // The game opens its score file by its own name; `tableName` is the name
+  // the file has in `directory` (the player may keep it under another).
+  explicit PosixFileSystem(std::string directory = ".", std::string tableName = scoreFileName);
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
@@ -35,6 +38,7 @@ class PosixFileSystem : public FileSystem {
   void syncDirectory();
 
   std::string directory_;
+  std::string tableName_;
   std::string targetPath_;
   std::string temporaryPath_;
   int descriptor_ = -1;

@@ -1,8 +1,8 @@
 #include "system/Launch.h"
 #include "terminal/TerminalPlatform.h"
 
-int main() {
-  return morvidan::launch("morvidan", [](morvidan::FileSystem& files, std::string& failure) {
+int main(int argc, char** argv) {
+  return morvidan::launch("morvidan", argc, argv, [](morvidan::FileSystem& files, std::string& failure) {
     morvidan::TerminalPlatform platform(files);
     return morvidan::playProgram(platform, failure);
   });

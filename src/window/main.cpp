@@ -3,8 +3,8 @@
 #include "system/Launch.h"
 #include "window/WindowPlatform.h"
 
-int main() {
-  return morvidan::launch("morvidan-sdl", [](morvidan::FileSystem& files, std::string& failure) {
+int main(int argc, char** argv) {
+  return morvidan::launch("morvidan-sdl", argc, argv, [](morvidan::FileSystem& files, std::string& failure) {
     try {
       morvidan::WindowPlatform platform(files);
       return morvidan::playProgram(platform, failure);

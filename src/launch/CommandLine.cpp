@@ -1,0 +1,189 @@
+#include "launch/CommandLine.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+#include "scores/Scores.h"
+
+namespace morvidan {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view scoresOption = "--scores";
+constexpr const char* dataFolder = "morvidan";
+constexpr mode_t privateMode = 0700;
+
+bool isAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+
+Options misuse(std::string error) {
+  Options options;
+  options.request = Options::Request::misuse;
+  options.error = std::move(error);
+  return options;
+}
+
+// The password database's home folder, for a session without HOME.
+const char* passwordHome() {
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
+}
+
+}  // namespace
+
+// Help and version win over play; any refusal wins over both, so that a
+// mistyped command line is never taken for a request.
+Options parseOptions(const std::vector<std::string_view>& arguments) {
+  Options options;
+  bool help = false;
+  bool version = false;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    std::string_view argument = arguments[at];
+    if (argument == "--help") {
+      help = true;
+    } else if (argument == "--version") {
+      version = true;
+    } else if (argument == scoresOption || argument.starts_with("--scores=")) {
+      std::string_view file;
+      if (argument == scoresOption) {
+        if (at + 1 == arguments.size()) return misuse("option '--scores' needs a file");
+        file = arguments[++at];
+      } else {
+        file = argument.substr(scoresOption.size() + 1);
+      }
+      if (file.empty() || !fs::path(file).has_filename()) return misuse("option '--scores' needs a file, not a folder");
+      options.scores = fs::path(file);
+    } else if (argument.starts_with("-")) {
+      return misuse("unknown option '" + std::string(argument) + "'");
+    } else {
+      return misuse("unexpected argument '" + std::string(argument) + "'");
+    }
+  }
+  if (help) options.request = Options::Request::help;
+  else if (version) options.request = Options::Request::version;
+  return options;
+}
+
+Environment currentEnvironment() {
+  Environment environment;
+  environment.xdgDataHome = std::getenv("XDG_DATA_HOME");
+  environment.home = std::getenv("HOME");
+  if (!isAbsolute(environment.home)) environment.home = passwordHome();
+  return environment;
+}
+
+std::optional<fs::path> defaultTable(const Environment& environment) {
+  fs::path data;
+  if (isAbsolute(environment.xdgDataHome)) {
+    data = environment.xdgDataHome;
+  } else if (isAbsolute(environment.home)) {
+    data = fs::path(environment.home) / ".local" / "share";
+  } else {
+    return std::nullopt;
+  }
+  return data / dataFolder / scoreFileName;
+}
+
+std::optional<std::string> makePrivateFolder(const fs::path& folder) {
+  fs::path made;
+  for (const fs::path& part : folder.lexically_normal()) {
+    if (part.empty()) continue;
+    made /= part;
+    if (::mkdir(made.c_str(), privateMode) == 0 || errno == EEXIST) continue;
+    return made.string() + ": " + std::strerror(errno);
+  }
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return folder.string() + ": " + std::strerror(errno);
+  if (!S_ISDIR(status.st_mode)) return folder.string() + ": " + std::strerror(ENOTDIR);
+  return std::nullopt;
+}
+
+std::string usageText(std::string_view program) {
+  std::ostringstream text;
+  text << "Usage: " << program << " [--scores FILE]\n"
+       << "       " << program << " --help | --version\n";
+  return text.str();
+}
+
+std::string helpText(std::string_view program, const std::optional<fs::path>& table) {
+  std::ostringstream text;
+  text << usageText(program)
+       << "Dig for gold under the bank, sell it there, reach 10000 to win.\n"
+       << "morvidan plays in a terminal, morvidan-sdl in a window; the game is the same.\n"
+       << "\n"
+       << "Keys:\n"
+       << "  arrows     walk and dig; in the lift up and down ride, left steps out\n"
+       << "  Esc        ends the game; at the name entry, starts the name again\n"
+       << "  Enter      ends the name at the name entry (Backspace is a character)\n"
+       << "  A / N      at \"Dalsi hra (A/N)\": play again / end\n"
+       << "  Alt+Enter  full screen (window only)\n"
+       << "\n"
+       << "Options:\n"
+       << "  --scores FILE  keep the winners' table in FILE\n"
+       << "  --help         show this help and exit\n"
+       << "  --version      show the version and exit\n"
+       << "\n"
+       << "Winners' table: " << (table ? table->string() : "none (no home folder): give --scores FILE") << "\n"
+       << "  ($XDG_DATA_HOME/morvidan/, else ~/.local/share/morvidan/, made on first use).\n"
+       << "  A MORVIDAN.SCR from another place is used by copying it there or by\n"
+       << "  --scores path/to/MORVIDAN.SCR; its bytes are kept as they are.\n"
+       << "The rules and the meaning of the Czech texts: man 6 morvidan.\n";
+  return text.str();
+}
+
+std::string versionText(std::string_view program) { return std::string(program) + " " + MORVIDAN_VERSION + "\n"; }
+
+std::string Launch::tableFolder() const { return table.has_parent_path() ? table.parent_path().string() : "."; }
+
+Launch readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
+                       const Environment& environment, std::ostream& out, std::ostream& errors) {
+  Options options = parseOptions(arguments);
+  Launch launch;
+  switch (options.request) {
+    case Options::Request::misuse:
+      errors << program << ": " << options.error << "\n" << usageText(program);
+      launch.exitStatus = exitMisuse;
+      return launch;
+    case Options::Request::help:
+      out << helpText(program, options.scores.empty() ? defaultTable(environment) : options.scores);
+      launch.exitStatus = 0;
+      return launch;
+    case Options::Request::version:
+      out << versionText(program);
+      launch.exitStatus = 0;
+      return launch;
+    case Options::Request::play: break;
+  }
+  if (!options.scores.empty()) {
+    launch.table = options.scores;
+    return launch;
+  }
+  std::optional<fs::path> table = defaultTable(environment);
+  if (!table) {
+    errors << program << ": no home folder for the winners' table; give --scores FILE\n";
+    launch.exitStatus = exitNoTable;
+    return launch;
+  }
+  if (std::optional<std::string> failure = makePrivateFolder(table->parent_path())) {
+    errors << program << ": cannot make the winners' table's folder " << *failure << "\n";
+    launch.exitStatus = exitNoTable;
+    return launch;
+  }
+  launch.table = *table;
+  return launch;
+}
+
+Launch readCommandLine(std::string_view program, int argc, char** argv) {
+  std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return readCommandLine(program, arguments, currentEnvironment(), std::cout, std::cerr);
+}
+
+}  // namespace morvidan

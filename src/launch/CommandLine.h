@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvidan {
+
+// What a command line asks for. The game itself has no settings; only the
+// place of the winners' table can be chosen.
+struct Options {
+  enum class Request { play, help, version, misuse };
+  Request request = Request::play;
+  std::filesystem::path scores;  // --scores FILE; empty for the player's data folder
+  std::string error;             // why the command line was refused
+};
+
+// The arguments after the program's name.
+Options parseOptions(const std::vector<std::string_view>& arguments);
+
+// The variables that place the table; nullptr for one that is unset. `home`
+// falls back to the password database's entry when HOME is unset.
+struct Environment {
+  const char* xdgDataHome = nullptr;
+  const char* home = nullptr;
+};
+Environment currentEnvironment();
+
+// $XDG_DATA_HOME/morvidan/MORVIDAN.SCR, or ~/.local/share/morvidan/MORVIDAN.SCR
+// when that variable is unset or not absolute; nothing without a home folder.
+std::optional<std::filesystem::path> defaultTable(const Environment& environment);
+
+// Makes the folder and its missing parents, each with mode 0700 as the XDG
+// rules ask; a folder already there is left as it is. The reason on failure.
+std::optional<std::string> makePrivateFolder(const std::filesystem::path& folder);
+
+std::string usageText(std::string_view program);
+std::string helpText(std::string_view program, const std::optional<std::filesystem::path>& table);
+std::string versionText(std::string_view program);
+
+// How a launch goes on: an exit status at once (help, version, misuse or a
+// table folder that cannot be made), or the game with its table's path.
+struct Launch {
+  std::optional<int> exitStatus;
+  std::filesystem::path table;
+
+  // The table's folder and file name, as the real file system takes them.
+  std::string tableFolder() const;
+  std::string tableName() const { return table.filename().string(); }
+};
+
+// Answers the command line before anything is drawn: help and version on
+// `out`, a refusal and the usage on `errors`.
+Launch readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
+                       const Environment& environment, std::ostream& out, std::ostream& errors);
+// The same for main's arguments and the process's environment.
+Launch readCommandLine(std::string_view program, int argc, char** argv);
+
+// Exit statuses of the command line itself.
+inline constexpr int exitMisuse = 2;
+inline constexpr int exitNoTable = 1;
+
+}  // namespace morvidan

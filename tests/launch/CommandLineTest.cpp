@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "launch/CommandLine.h"
+
+namespace morvidan::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Request = Options::Request;
+
+struct ParseCase {
+  std::vector<std::string_view> arguments;
+  Request request;
+  std::string scores;
+  std::string error;
+};
+
+TEST(ParseOptions, EachCommandLine) {
+  const std::vector<ParseCase> cases{
+      {{}, Request::play, "", ""},
+      {{"--help"}, Request::help, "", ""},
+      {{"--version"}, Request::version, "", ""},
+      {{"--version", "--help"}, Request::help, "", ""},
+      {{"--scores", "my.scr"}, Request::play, "my.scr", ""},
+      {{"--scores=/tmp/x/MORVIDAN.SCR"}, Request::play, "/tmp/x/MORVIDAN.SCR", ""},
+      {{"--scores", "a", "--scores", "b"}, Request::play, "b", ""},
+      {{"--scores", "--help"}, Request::play, "--help", ""},
+      {{"--help", "--scores", "t.scr"}, Request::help, "t.scr", ""},
+      {{"--scores"}, Request::misuse, "", "option '--scores' needs a file"},
+      {{"--scores="}, Request::misuse, "", "option '--scores' needs a file, not a folder"},
+      {{"--scores", "tables/"}, Request::misuse, "", "option '--scores' needs a file, not a folder"},
+      {{"--bogus"}, Request::misuse, "", "unknown option '--bogus'"},
+      {{"-h"}, Request::misuse, "", "unknown option '-h'"},
+      {{"--help=yes"}, Request::misuse, "", "unknown option '--help=yes'"},
+      {{"--help", "--bogus"}, Request::misuse, "", "unknown option '--bogus'"},
+      {{"MORVIDAN.SCR"}, Request::misuse, "", "unexpected argument 'MORVIDAN.SCR'"},
+  };
+  for (const ParseCase& c : cases) {
+    std::string line;
+    for (std::string_view argument : c.arguments) line += std::string(argument) + " ";
+    SCOPED_TRACE(line);
+    Options options = parseOptions(c.arguments);
+    EXPECT_EQ(options.request, c.request);
+    EXPECT_EQ(options.error, c.error);
+    if (c.request != Request::misuse) {
+      EXPECT_EQ(options.scores, fs::path(c.scores));
+    }
+  }
+}
+
+struct PlaceCase {
+  const char* xdgDataHome;
+  const char* home;
+  std::optional<fs::path> table;
+};
+
+TEST(DefaultTable, XdgDataHomeWhenAbsoluteElseHome) {
+  const std::vector<PlaceCase> cases{
+      {"/data", "/home/p", fs::path("/data/morvidan/MORVIDAN.SCR")},
+      {nullptr, "/home/p", fs::path("/home/p/.local/share/morvidan/MORVIDAN.SCR")},
+      {"", "/home/p", fs::path("/home/p/.local/share/morvidan/MORVIDAN.SCR")},
+      {"relative/data", "/home/p", fs::path("/home/p/.local/share/morvidan/MORVIDAN.SCR")},
+      {"/data", nullptr, fs::path("/data/morvidan/MORVIDAN.SCR")},
+      {nullptr, nullptr, std::nullopt},
+      {"data", "home", std::nullopt},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.xdgDataHome ? c.xdgDataHome : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+    EXPECT_EQ(defaultTable(Environment{c.xdgDataHome, c.home}), c.table);
+  }
+}
+
+class LaunchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "morvidan-launch-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base = pattern;
+    previousMask = ::umask(0);  // so that the modes seen are the ones asked for
+  }
+  void TearDown() override {
+    ::umask(previousMask);
+    fs::remove_all(base);
+  }
+
+  static mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+  }
+
+  Launch launch(std::vector<std::string_view> arguments, Environment environment) {
+    out.str("");
+    errors.str("");
+    return readCommandLine("morvidan", arguments, environment, out, errors);
+  }
+
+  fs::path base;
+  mode_t previousMask = 0;
+  std::ostringstream out;
+  std::ostringstream errors;
+};
+
+TEST_F(LaunchFolder, MakesTheDataFolderAndItsMissingParentsPrivate) {
+  std::string home = (base / "home").string();
+  fs::create_directory(home);
+  Launch result = launch({}, Environment{nullptr, home.c_str()});
+  EXPECT_FALSE(result.exitStatus);
+  EXPECT_EQ(result.table, base / "home/.local/share/morvidan/MORVIDAN.SCR");
+  EXPECT_EQ(result.tableFolder(), (base / "home/.local/share/morvidan").string());
+  EXPECT_EQ(result.tableName(), "MORVIDAN.SCR");
+  for (const char* folder : {"home/.local", "home/.local/share", "home/.local/share/morvidan"}) {
+    EXPECT_EQ(modeOf(base / folder), 0700U) << folder;
+  }
+  EXPECT_FALSE(fs::exists(result.table)) << "the game itself makes the file";
+  EXPECT_EQ(out.str() + errors.str(), "");
+}
+
+TEST_F(LaunchFolder, LeavesAFolderThatIsThereAsItIs) {
+  fs::create_directories(base / "data/morvidan");
+  fs::permissions(base / "data/morvidan", fs::perms(0755));
+  std::string data = (base / "data").string();
+  Launch result = launch({}, Environment{data.c_str(), nullptr});
+  EXPECT_FALSE(result.exitStatus);
+  EXPECT_EQ(result.table, base / "data/morvidan/MORVIDAN.SCR");
+  EXPECT_EQ(modeOf(base / "data/morvidan"), 0755U);
+}
+
+TEST_F(LaunchFolder, ScoresOptionMakesNothing) {
+  std::string home = (base / "home").string();
+  Launch result = launch({"--scores", "MORVIDAN.SCR"}, Environment{nullptr, home.c_str()});
+  EXPECT_FALSE(result.exitStatus);
+  EXPECT_EQ(result.tableFolder(), ".");
+  EXPECT_EQ(result.tableName(), "MORVIDAN.SCR");
+  EXPECT_FALSE(fs::exists(home));
+}
+
+TEST_F(LaunchFolder, AFileInTheFolderPlaceEndsTheLaunch) {
+  std::ofstream(base / "morvidan") << "not a folder";
+  std::string data = base.string();
+  Launch result = launch({}, Environment{data.c_str(), nullptr});
+  EXPECT_EQ(result.exitStatus, exitNoTable);
+  EXPECT_EQ(errors.str(), "morvidan: cannot make the winners' table's folder " + (base / "morvidan").string() +
+                              ": Not a directory\n");
+}
+
+TEST_F(LaunchFolder, NoHomeFolderEndsTheLaunch) {
+  Launch result = launch({}, Environment{nullptr, nullptr});
+  EXPECT_EQ(result.exitStatus, exitNoTable);
+  EXPECT_EQ(errors.str(), "morvidan: no home folder for the winners' table; give --scores FILE\n");
+}
+
+TEST_F(LaunchFolder, HelpVersionAndMisuseAnswerAtOnce) {
+  std::string data = (base / "data").string();
+  Environment environment{data.c_str(), nullptr};
+
+  EXPECT_EQ(launch({"--help"}, environment).exitStatus, 0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_EQ(out.str().rfind("Usage: morvidan [--scores FILE]\n", 0), 0U);
+  EXPECT_NE(out.str().find("Winners' table: " + data + "/morvidan/MORVIDAN.SCR\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(data)) << "help makes no folder";
+
+  EXPECT_EQ(launch({"--help", "--scores", "/x/t.scr"}, environment).exitStatus, 0);
+  EXPECT_NE(out.str().find("Winners' table: /x/t.scr\n"), std::string::npos);
+
+  EXPECT_EQ(launch({"--version"}, environment).exitStatus, 0);
+  EXPECT_EQ(out.str(), "morvidan " MORVIDAN_VERSION "\n");
+  EXPECT_EQ(errors.str(), "");
+
+  EXPECT_EQ(launch({"--frobnicate"}, environment).exitStatus, exitMisuse);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(errors.str(), "morvidan: unknown option '--frobnicate'\n" + usageText("morvidan"));
+}
+
+TEST(HelpText, FitsOneScreenful) {
+  std::string text = helpText("morvidan-sdl", fs::path("/home/someone/.local/share/morvidan/MORVIDAN.SCR"));
+  std::istringstream lines(text);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_LE(line.size(), 80U) << line;
+  }
+  EXPECT_LE(count, 24);
+  for (const char* key : {"arrows", "Esc", "Enter", "A / N", "--scores FILE", "--help", "--version"}) {
+    EXPECT_NE(text.find(key), std::string::npos) << key;
+  }
+}
+
+}  // namespace
+}  // namespace morvidan::testing
