@@ -47,7 +47,7 @@ prepare_instance() {
   rmdir "$work/expected"
   cmp -s "$work/old" "$work/new" && fail "the old and the new table are the same bytes"
   tm new-session -d -s "$session" -x 80 -y 25 "cd $work && env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 \
-    bash -c 'echo \$\$ > pid; exec $binary' 2> stderr"
+    bash -c 'echo \$\$ > pid; exec $binary $table_option' 2> stderr"
 }
 
 # Up to the name entry with the name typed but not yet ended.

@@ -27,7 +27,7 @@ launch_case() {
   local name=$1
   shift
   local line="cd $base/$name && echo earlier-\$((6 * 7))-text && stty -g > before"
-  line+="; bash -c 'echo \$\$ > pid; exec \"\$@\"' - $* $binary 2> stderr; echo \$? > status; stty -g > after"
+  line+="; bash -c 'echo \$\$ > pid; exec \"\$@\"' - $* $binary $table_option 2> stderr; echo \$? > status; stty -g > after"
   tm send-keys -t "$name" "$line" Enter
 }
 # Points the shared helpers at one case.
@@ -159,7 +159,7 @@ if ((EUID == 0)); then as_player="setpriv --reuid=nobody --regid=nogroup --clear
 
 mkdir -p "$base/hangup"
 tm new-session -d -s hangup -x 80 -y 25 "cd $base/hangup && env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 \
-  bash -c 'trap \"\" HUP; bash -c \"echo \\\$\\\$ > pid; exec $binary\" 2> stderr; echo \$? > status'"
+  bash -c 'trap \"\" HUP; bash -c \"echo \\\$\\\$ > pid; exec $binary $table_option\" 2> stderr; echo \$? > status'"
 for name in "${cases[@]}"; do
   session=$name
   wait_until 5 "a shell prompt in $name" shell_ready

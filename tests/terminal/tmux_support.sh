@@ -6,7 +6,10 @@ binary=$build/morvidan
 [[ -x $binary ]] || { echo "FAIL: no executable $binary"; exit 1; }
 command -v tmux > /dev/null || { echo "FAIL: tmux is not installed"; exit 1; }
 export LC_ALL=C.UTF-8  # so that bash counts characters, not bytes, in the captured rows
-work=$(mktemp -d)      # the game writes its score file into the current directory
+work=$(mktemp -d)
+# Every test gives the game its table: MORVIDAN.SCR in the current directory,
+# never the player's own data folder.
+table_option="--scores MORVIDAN.SCR"
 socket="morvidan-test-$$-$RANDOM"
 session=game
 
@@ -40,7 +43,7 @@ shell_ready() { [[ $(tm capture-pane -p -t "$session") == *'$'* ]]; }
 # its pid and its exit status.
 launch() {
   rm -f "$work/status" "$work/pid"
-  tm send-keys -t "$session" "cd $work && stty -g > before; bash -c 'echo \$\$ > pid; exec \"\$0\"' $binary; echo \$? > status; stty -g > after" Enter
+  tm send-keys -t "$session" "cd $work && stty -g > before; bash -c 'echo \$\$ > pid; exec \"\$0\" $table_option' $binary; echo \$? > status; stty -g > after" Enter
   wait_until 5 "the game to start" test -s "$work/pid"
   game_pid=$(< "$work/pid")
   launched_at=$(date +%s.%N)

@@ -42,7 +42,7 @@ mkdir "$work/fatal/MORVIDAN.SCR"  # the score file cannot be put in its place
 for name in "${cases[@]}"; do
   (
     cd "$work/$name"
-    "$game" > out 2> err &
+    "$game" --scores MORVIDAN.SCR > out 2> err &
     echo $! > pid
     status=0
     wait $! || status=$?

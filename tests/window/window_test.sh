@@ -33,7 +33,7 @@ fail() {
 # Without a display the game says so on one line, points to the terminal game
 # and exits with 1 at once, rather than drawing unseen offscreen.
 status=0
-timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" > "$work/nodisplay.out" \
+timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --scores "$work/MORVIDAN.SCR" > "$work/nodisplay.out" \
   2> "$work/nodisplay.err" || status=$?
 [[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
 head -1 "$work/nodisplay.err" | grep -q '^cannot open a window: ' ||
@@ -51,7 +51,7 @@ export DISPLAY=":$(head -1 "$work/display")"
 unset WAYLAND_DISPLAY
 
 cd "$work"
-"$game" > game.out 2> game.err &
+"$game" --scores MORVIDAN.SCR > game.out 2> game.err &
 player=$!
 window=$(timeout 10 xdotool search --sync --name '^morvidan$' | head -1) || fail "no window within 10 s"
 echo "ok: window $window on display $DISPLAY"
