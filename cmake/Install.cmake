@@ -33,6 +33,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS morvidan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+if(MORVIDAN_WINDOW)
+  # One page covers both programs.
+  file(CREATE_LINK morvidan.6.gz ${CMAKE_BINARY_DIR}/morvidan-sdl.6.gz SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/morvidan-sdl.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/morvidan)
 install(FILES ${CMAKE_SOURCE_DIR}/data/copyright DESTINATION ${doc_folder})
 install(FILES ${changelog} DESTINATION ${doc_folder})

@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${MORVIDAN_FUZZ_BUILD:-$here/build-fuzz}"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DMORVIDAN_FUZZ=ON -DMORVIDAN_WINDOW=OFF -DBUILD_TESTING=OFF >/dev/null
+  -DMORVIDAN_FUZZ=ON -DMORVIDAN_WINDOW=OFF -DBUILD_TESTING=OFF -DMORVIDAN_WERROR=ON >/dev/null
 cmake --build "$build" >/dev/null
 
 work="$(mktemp -d)"

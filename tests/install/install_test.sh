@@ -22,16 +22,17 @@ DESTDIR=$root cmake --install "$build" --prefix /usr > /dev/null 2> "$work/insta
   fail "install: $(cat "$work/install.err")"
 id=io.github.morvidan.morvidan
 expected=(
-  usr/bin/morvidan usr/bin/morvidan-sdl usr/share/man/man6/morvidan.6.gz
+  usr/bin/morvidan usr/bin/morvidan-sdl usr/share/man/man6/morvidan.6.gz usr/share/man/man6/morvidan-sdl.6.gz
   usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
   usr/share/doc/morvidan/copyright usr/share/doc/morvidan/changelog.gz
 )
 sizes=(16 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${size}x${size}/apps/morvidan.png"); done
-(cd "$root" && find . -type f | sed 's|^\./||' | sort) > "$work/tree"
+(cd "$root" && find . ! -type d | sed 's|^\./||' | sort) > "$work/tree"
 printf '%s\n' "${expected[@]}" | sort > "$work/expected"
 diff "$work/expected" "$work/tree" > "$work/tree.diff" || fail "the installed tree differs: $(cat "$work/tree.diff")"
 for program in morvidan morvidan-sdl; do [[ -x $root/usr/bin/$program ]] || fail "$program is not executable"; done
+[[ $(readlink "$root/usr/share/man/man6/morvidan-sdl.6.gz") == morvidan.6.gz ]] || fail "morvidan-sdl has not the page"
 echo "ok: ${#expected[@]} files installed"
 
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "the desktop entry does not validate"
