@@ -141,47 +141,47 @@ std::string helpText(std::string_view program, const std::optional<fs::path>& ta
 
 std::string versionText(std::string_view program) { return std::string(program) + " " + MORVIDAN_VERSION + "\n"; }
 
-std::string Launch::tableFolder() const { return table.has_parent_path() ? table.parent_path().string() : "."; }
+std::string CommandLine::tableFolder() const { return table.has_parent_path() ? table.parent_path().string() : "."; }
 
-Launch readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
+CommandLine readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
                        const Environment& environment, std::ostream& out, std::ostream& errors) {
   Options options = parseOptions(arguments);
-  Launch launch;
+  CommandLine answer;
   switch (options.request) {
     case Options::Request::misuse:
       errors << program << ": " << options.error << "\n" << usageText(program);
-      launch.exitStatus = exitMisuse;
-      return launch;
+      answer.exitStatus = exitMisuse;
+      return answer;
     case Options::Request::help:
       out << helpText(program, options.scores.empty() ? defaultTable(environment) : options.scores);
-      launch.exitStatus = 0;
-      return launch;
+      answer.exitStatus = 0;
+      return answer;
     case Options::Request::version:
       out << versionText(program);
-      launch.exitStatus = 0;
-      return launch;
+      answer.exitStatus = 0;
+      return answer;
     case Options::Request::play: break;
   }
   if (!options.scores.empty()) {
-    launch.table = options.scores;
-    return launch;
+    answer.table = options.scores;
+    return answer;
   }
   std::optional<fs::path> table = defaultTable(environment);
   if (!table) {
     errors << program << ": no home folder for the winners' table; give --scores FILE\n";
-    launch.exitStatus = exitNoTable;
-    return launch;
+    answer.exitStatus = exitNoTable;
+    return answer;
   }
   if (std::optional<std::string> failure = makePrivateFolder(table->parent_path())) {
     errors << program << ": cannot make the winners' table's folder " << *failure << "\n";
-    launch.exitStatus = exitNoTable;
-    return launch;
+    answer.exitStatus = exitNoTable;
+    return answer;
   }
-  launch.table = *table;
-  return launch;
+  answer.table = *table;
+  return answer;
 }
 
-Launch readCommandLine(std::string_view program, int argc, char** argv) {
+CommandLine readCommandLine(std::string_view program, int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   return readCommandLine(program, arguments, currentEnvironment(), std::cout, std::cerr);
 }

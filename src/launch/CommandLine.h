@@ -43,7 +43,7 @@ std::string versionText(std::string_view program);
 
 // How a launch goes on: an exit status at once (help, version, misuse or a
 // table folder that cannot be made), or the game with its table's path.
-struct Launch {
+struct CommandLine {
   std::optional<int> exitStatus;
   std::filesystem::path table;
 
@@ -54,10 +54,10 @@ struct Launch {
 
 // Answers the command line before anything is drawn: help and version on
 // `out`, a refusal and the usage on `errors`.
-Launch readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
+CommandLine readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
                        const Environment& environment, std::ostream& out, std::ostream& errors);
 // The same for main's arguments and the process's environment.
-Launch readCommandLine(std::string_view program, int argc, char** argv);
+CommandLine readCommandLine(std::string_view program, int argc, char** argv);
 
 // Exit statuses of the command line itself.
 inline constexpr int exitMisuse = 2;

@@ -99,4 +99,22 @@ for program in morvidan morvidan-sdl; do
   [[ $(wc -l < "$work/err") -eq 3 ]] || fail "$program extra: not one line and the usage: $(cat "$work/err")"
 done
 echo "ok: --help, --version and misuse of both programs, version $version"
+
+# A home where the player cannot make the data folder: the start ends at once
+# with the reason, before anything is drawn (so no terminal is needed).
+home=$work/locked-home
+chmod 755 "$work"  # so that the player may look into it
+mkdir -m 555 "$home"
+as_player=()
+((EUID != 0)) || as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+for program in morvidan morvidan-sdl; do
+  status=0
+  env -i PATH=/usr/bin:/bin HOME="$home" ASAN_OPTIONS=detect_leaks=0 "${as_player[@]}" "$root/usr/bin/$program" \
+    < /dev/null > "$work/out" 2> "$work/err" || status=$?
+  [[ $status == 1 ]] || fail "$program in a locked home: status $status, expected 1"
+  grep -qx "$program: cannot make the winners' table's folder $home/.local: Permission denied" "$work/err" ||
+    fail "$program in a locked home: stderr $(cat "$work/err")"
+  [[ ! -s $work/out && -z $(ls -A "$home") ]] || fail "$program in a locked home drew or made something"
+done
+echo "ok: a home without room for the data folder ends the start with status 1 and the reason"
 echo "PASS"

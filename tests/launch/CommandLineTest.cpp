@@ -98,7 +98,7 @@ class LaunchFolder : public ::testing::Test {
     return status.st_mode & 07777;
   }
 
-  Launch launch(std::vector<std::string_view> arguments, Environment environment) {
+  CommandLine launch(std::vector<std::string_view> arguments, Environment environment) {
     out.str("");
     errors.str("");
     return readCommandLine("morvidan", arguments, environment, out, errors);
@@ -113,7 +113,7 @@ class LaunchFolder : public ::testing::Test {
 TEST_F(LaunchFolder, MakesTheDataFolderAndItsMissingParentsPrivate) {
   std::string home = (base / "home").string();
   fs::create_directory(home);
-  Launch result = launch({}, Environment{nullptr, home.c_str()});
+  CommandLine result = launch({}, Environment{nullptr, home.c_str()});
   EXPECT_FALSE(result.exitStatus);
   EXPECT_EQ(result.table, base / "home/.local/share/morvidan/MORVIDAN.SCR");
   EXPECT_EQ(result.tableFolder(), (base / "home/.local/share/morvidan").string());
@@ -129,7 +129,7 @@ TEST_F(LaunchFolder, LeavesAFolderThatIsThereAsItIs) {
   fs::create_directories(base / "data/morvidan");
   fs::permissions(base / "data/morvidan", fs::perms(0755));
   std::string data = (base / "data").string();
-  Launch result = launch({}, Environment{data.c_str(), nullptr});
+  CommandLine result = launch({}, Environment{data.c_str(), nullptr});
   EXPECT_FALSE(result.exitStatus);
   EXPECT_EQ(result.table, base / "data/morvidan/MORVIDAN.SCR");
   EXPECT_EQ(modeOf(base / "data/morvidan"), 0755U);
@@ -137,7 +137,7 @@ TEST_F(LaunchFolder, LeavesAFolderThatIsThereAsItIs) {
 
 TEST_F(LaunchFolder, ScoresOptionMakesNothing) {
   std::string home = (base / "home").string();
-  Launch result = launch({"--scores", "MORVIDAN.SCR"}, Environment{nullptr, home.c_str()});
+  CommandLine result = launch({"--scores", "MORVIDAN.SCR"}, Environment{nullptr, home.c_str()});
   EXPECT_FALSE(result.exitStatus);
   EXPECT_EQ(result.tableFolder(), ".");
   EXPECT_EQ(result.tableName(), "MORVIDAN.SCR");
@@ -147,14 +147,14 @@ TEST_F(LaunchFolder, ScoresOptionMakesNothing) {
 TEST_F(LaunchFolder, AFileInTheFolderPlaceEndsTheLaunch) {
   std::ofstream(base / "morvidan") << "not a folder";
   std::string data = base.string();
-  Launch result = launch({}, Environment{data.c_str(), nullptr});
+  CommandLine result = launch({}, Environment{data.c_str(), nullptr});
   EXPECT_EQ(result.exitStatus, exitNoTable);
   EXPECT_EQ(errors.str(), "morvidan: cannot make the winners' table's folder " + (base / "morvidan").string() +
                               ": Not a directory\n");
 }
 
 TEST_F(LaunchFolder, NoHomeFolderEndsTheLaunch) {
-  Launch result = launch({}, Environment{nullptr, nullptr});
+  CommandLine result = launch({}, Environment{nullptr, nullptr});
   EXPECT_EQ(result.exitStatus, exitNoTable);
   EXPECT_EQ(errors.str(), "morvidan: no home folder for the winners' table; give --scores FILE\n");
 }
