@@ -37,6 +37,13 @@ const char* passwordHome() {
   return entry != nullptr ? entry->pw_dir : nullptr;
 }
 
+// The answer to --help or --version: success only when it was written (a full
+// disk or a closed pipe is a failure, not a silent 0).
+int answered(std::ostream& out, const std::string& text) {
+  out << text << std::flush;
+  return out ? 0 : exitFailure;
+}
+
 }  // namespace
 
 // Help and version win over play; any refusal wins over both, so that a
@@ -153,12 +160,11 @@ CommandLine readCommandLine(std::string_view program, const std::vector<std::str
       answer.exitStatus = exitMisuse;
       return answer;
     case Options::Request::help:
-      out << helpText(program, options.scores.empty() ? defaultTable(environment) : options.scores);
-      answer.exitStatus = 0;
+      answer.exitStatus = answered(out, helpText(program, options.scores.empty() ? defaultTable(environment)
+                                                                              : options.scores));
       return answer;
     case Options::Request::version:
-      out << versionText(program);
-      answer.exitStatus = 0;
+      answer.exitStatus = answered(out, versionText(program));
       return answer;
     case Options::Request::play: break;
   }
@@ -169,12 +175,12 @@ CommandLine readCommandLine(std::string_view program, const std::vector<std::str
   std::optional<fs::path> table = defaultTable(environment);
   if (!table) {
     errors << program << ": no home folder for the winners' table; give --scores FILE\n";
-    answer.exitStatus = exitNoTable;
+    answer.exitStatus = exitFailure;
     return answer;
   }
   if (std::optional<std::string> failure = makePrivateFolder(table->parent_path())) {
     errors << program << ": cannot make the winners' table's folder " << *failure << "\n";
-    answer.exitStatus = exitNoTable;
+    answer.exitStatus = exitFailure;
     return answer;
   }
   answer.table = *table;

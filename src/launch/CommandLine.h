@@ -59,8 +59,9 @@ CommandLine readCommandLine(std::string_view program, const std::vector<std::str
 // The same for main's arguments and the process's environment.
 CommandLine readCommandLine(std::string_view program, int argc, char** argv);
 
-// Exit statuses of the command line itself.
+// Exit statuses of the command line itself: a refused command line, and a
+// start that cannot go on (no place for the table, help that cannot be written).
 inline constexpr int exitMisuse = 2;
-inline constexpr int exitNoTable = 1;
+inline constexpr int exitFailure = 1;
 
 }  // namespace morvidan

@@ -148,14 +148,14 @@ TEST_F(LaunchFolder, AFileInTheFolderPlaceEndsTheLaunch) {
   std::ofstream(base / "morvidan") << "not a folder";
   std::string data = base.string();
   CommandLine result = launch({}, Environment{data.c_str(), nullptr});
-  EXPECT_EQ(result.exitStatus, exitNoTable);
+  EXPECT_EQ(result.exitStatus, exitFailure);
   EXPECT_EQ(errors.str(), "morvidan: cannot make the winners' table's folder " + (base / "morvidan").string() +
                               ": Not a directory\n");
 }
 
 TEST_F(LaunchFolder, NoHomeFolderEndsTheLaunch) {
   CommandLine result = launch({}, Environment{nullptr, nullptr});
-  EXPECT_EQ(result.exitStatus, exitNoTable);
+  EXPECT_EQ(result.exitStatus, exitFailure);
   EXPECT_EQ(errors.str(), "morvidan: no home folder for the winners' table; give --scores FILE\n");
 }
 
@@ -179,6 +179,15 @@ TEST_F(LaunchFolder, HelpVersionAndMisuseAnswerAtOnce) {
   EXPECT_EQ(launch({"--frobnicate"}, environment).exitStatus, exitMisuse);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(errors.str(), "morvidan: unknown option '--frobnicate'\n" + usageText("morvidan"));
+}
+
+TEST_F(LaunchFolder, AnAnswerThatCannotBeWrittenIsAFailure) {
+  std::string data = (base / "data").string();
+  out.setstate(std::ios::badbit);
+  EXPECT_EQ(readCommandLine("morvidan", {"--version"}, Environment{data.c_str(), nullptr}, out, errors).exitStatus,
+            exitFailure);
+  EXPECT_EQ(readCommandLine("morvidan", {"--help"}, Environment{data.c_str(), nullptr}, out, errors).exitStatus,
+            exitFailure);
 }
 
 TEST(HelpText, FitsOneScreenful) {
