@@ -1,13 +1,13 @@
 #include "icon/Icon.h"
 
 #include "console/Screen.h"
+#include "miner/Miner.h"
 #include "window/Picture.h"
 
 namespace morvidan {
 
 namespace {
 
-constexpr std::uint8_t minerGlyph = 4;  // the character the game draws the miner with
 constexpr int cellPixels = 8;
 
 }  // namespace
@@ -15,7 +15,7 @@ constexpr int cellPixels = 8;
 RgbImage minerCell() {
   Screen screen;
   screen.setMode(ScreenMode::graphics);
-  screen.putGlyph(1, 1, minerGlyph, 0);
+  screen.putGlyph(1, 1, static_cast<std::uint8_t>(minerGlyph[0]), 0);
   RgbImage image{cellPixels, cellPixels, {}};
   for (int y = 0; y < cellPixels; ++y) {
     for (int x = 0; x < cellPixels; ++x) image.pixels.push_back(graphicsPalette.at(screen.pixel(x, y)));

@@ -6,6 +6,7 @@
 #include "console/Font.h"
 #include "icon/Icon.h"
 #include "icon/Png.h"
+#include "miner/Miner.h"
 
 namespace morvidan::testing {
 namespace {
@@ -94,7 +95,7 @@ TEST(Icon, TheMinersGlyphInTheGraphicsPlanesColours) {
   RgbImage cell = minerCell();
   ASSERT_EQ(cell.width, 8);
   ASSERT_EQ(cell.height, 8);
-  const std::uint8_t* rows = glyphRows(4);
+  const std::uint8_t* rows = glyphRows(static_cast<std::uint8_t>(minerGlyph[0]));
   int lit = 0;
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
