@@ -23,7 +23,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr > /dev/null 2> "$work/insta
 id=io.github.morvidan.morvidan
 expected=(
   usr/bin/morvidan usr/bin/morvidan-sdl usr/share/man/man6/morvidan.6.gz usr/share/man/man6/morvidan-sdl.6.gz
-  usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
+  "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
   usr/share/doc/morvidan/copyright usr/share/doc/morvidan/changelog.gz
 )
 sizes=(16 24 32 48 64 128 256)

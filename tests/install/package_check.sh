@@ -46,7 +46,7 @@ zcat "$root/usr/share/man/man6/morvidan.6.gz" | grep -q '^\.Dt MORVIDAN 6' || fa
 echo "ok: installed into a throw-away root; /usr/games/morvidan --version: $version"
 
 dpkg_root -r morvidan > "$work/dpkg" 2>&1 || fail "dpkg -r: $(cat "$work/dpkg")"
-left=$(cd "$root" && find usr -type f 2> /dev/null || true)
+left=$(find "$root/usr" -type f 2> /dev/null || true)
 [[ -z $left ]] || fail "files left after removal: $left"
 [[ -z $(ls -A "$home") ]] || fail "--version made $(ls -A "$home")"
 echo "ok: removed, nothing left"
