@@ -12,8 +12,9 @@ namespace morvidan {
 // answered first, before anything is drawn (help, version, a refusal); then
 // play builds the back end over the real files, the winners' table at its
 // chosen place, and plays the program on it; its result is the exit status.
-// ProgramExit ends with its own status, any other exception is a failure. The back end is gone, and the display restored, before a failure
-// is printed on standard error after "name: ".
+// ProgramExit ends with its own status, any other exception is a failure. The
+// back end is gone, and the display restored, before a failure is printed on
+// standard error after "name: ".
 using PlayOn = std::function<int(FileSystem& files, std::string& failure)>;
 int launch(const char* name, int argc, char** argv, const PlayOn& play);
 
