@@ -1,6 +1,6 @@
 #include "console/Random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace morvidan {
 
@@ -14,7 +14,11 @@ constexpr double stateRange = 16777216.0;
 }  // namespace
 
 void Random::reseed(double seed) {
-  auto bits = std::bit_cast<std::uint64_t>(seed);
+  // The seed's bit pattern; memcpy rather than std::bit_cast, which not every
+  // standard library we build with has.
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof seed);
+  std::memcpy(&bits, &seed, sizeof bits);
   auto mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
   state_ = (mixed << 8) | (state_ & 0xFF);
 }

@@ -1,0 +1,202 @@
+#include "web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "console/Console.h"
+#include "game/Game.h"
+#include "headless/Headless.h"
+#include "scores/Scores.h"
+#include "system/Clock.h"
+#include "web/Keys.h"
+#include "window/Layout.h"
+
+namespace morvidan {
+
+namespace {
+
+// Blinking text changes about twice a second.
+constexpr double blinkMilliseconds = 500;
+// A busy loop gives the page back about once a frame.
+constexpr double yieldMilliseconds = 16;
+constexpr int longestKeyName = 32;
+
+// The functions of the page's script (page.js) that the platform calls.
+
+// -1 when no key is waiting; 0 for a named key, its name written to name;
+// otherwise the character the key typed.
+EM_JS(int, nextKeyEvent, (char* name, int size), { return Module.page.nextKeyEvent(name, size); });
+EM_JS(int, takeResized, (), { return Module.page.takeResized(); });
+EM_JS(int, takeRestart, (), { return Module.page.takeRestart(); });
+// The length of a table loaded into the page, -1 when none is waiting.
+EM_JS(int, loadedTableLength, (), { return Module.page.loadedTableLength(); });
+EM_JS(void, copyLoadedTable, (char* bytes), { Module.page.takeLoadedTable(bytes); });
+EM_JS(void, tableVerdict, (int verdict), { Module.page.tableVerdict(verdict); });
+EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
+EM_ASYNC_JS(void, nextPageEvent, (int milliseconds), { await Module.page.nextEvent(milliseconds); });
+EM_JS(void, outputSize, (int* size), { Module.page.outputSize(size); });
+EM_JS(void, drawFrame,
+      (const std::uint8_t* rgba, int width, int height, int x, int y, int areaWidth, int areaHeight,
+       const char* glyphs, int mode),
+      { Module.page.draw(rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode); });
+EM_JS(void, ringBell, (), { Module.page.beep(); });
+EM_JS(void, showEnded, (const char* failure), { Module.page.showEnded(UTF8ToString(failure)); });
+
+enum class Verdict { accepted = 0, refused = 1, notStored = 2 };
+
+BlinkPhase phaseAt(double milliseconds) {
+  return static_cast<long long>(milliseconds / blinkMilliseconds) % 2 == 0 ? BlinkPhase::visible : BlinkPhase::hidden;
+}
+
+// Whether the game itself takes these bytes as its winners' table: a table
+// whose check fails is replaced by the default one when it is loaded, so the
+// bytes stay as they were only when the check holds.
+bool tableHolds(const std::string& bytes) {
+  HeadlessPlatform checker;
+  checker.memoryFiles().files[scoreFileName] = bytes;
+  Console console(checker);
+  Game game{console, {}};
+  try {
+    loadScores(game);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+  return checker.memoryFiles().files.at(scoreFileName) == bytes;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform(BrowserFiles& files) : files_(files) {}
+
+void WebPlatform::present(const Screen& screen) {
+  takeEvents();
+  show(screen);
+}
+
+std::string WebPlatform::takeKey() {
+  takeEvents();
+  if (keys_.empty()) return {};
+  std::string key = std::move(keys_.front());
+  keys_.pop_front();
+  return key;
+}
+
+void WebPlatform::waitForKey(const Screen& screen) {
+  takeEvents();
+  show(screen);
+  while (keys_.empty()) {
+    waitForEvent(idleMilliseconds());
+    show(screen);
+  }
+}
+
+void WebPlatform::wait(const Screen& screen, double seconds) {
+  Deadline deadline = Deadline::after(seconds);
+  takeEvents();
+  show(screen);
+  while (!deadline.passed()) {
+    int idle = idleMilliseconds();
+    int left = deadline.millisecondsLeft();
+    emscripten_sleep(static_cast<unsigned>(idle < 0 ? left : std::min(idle, left)));
+    takeEvents();
+    show(screen);
+  }
+  lastYield_ = emscripten_get_now();
+}
+
+void WebPlatform::pump(const Screen& screen) {
+  takeEvents();
+  show(screen);
+  double now = emscripten_get_now();
+  if (now - lastYield_ < yieldMilliseconds) return;
+  emscripten_sleep(0);
+  lastYield_ = emscripten_get_now();
+}
+
+double WebPlatform::clockSeconds() { return secondsSinceMidnight(); }
+
+void WebPlatform::beep() { ringBell(); }
+
+void WebPlatform::waitForRestart(const std::string& failure) {
+  showEnded(failure.c_str());
+  for (;;) {
+    takeEvents();
+    waitForEvent(-1);
+  }
+}
+
+void WebPlatform::takeEvents() {
+  char name[longestKeyName];
+  for (int event; (event = nextKeyEvent(name, longestKeyName)) >= 0;) {
+    std::string text = event == 0 ? pageKeyText(name) : pageKeyText(static_cast<char32_t>(event));
+    if (!text.empty()) keys_.push_back(std::move(text));
+  }
+  if (takeResized() != 0) stale_ = true;
+  takeLoadedTable();
+  if (takeRestart() != 0) throw PageRestart{};
+}
+
+void WebPlatform::takeLoadedTable() {
+  int length = loadedTableLength();
+  if (length < 0) return;
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  copyLoadedTable(bytes.data());
+  if (!tableHolds(bytes)) {
+    tableVerdict(static_cast<int>(Verdict::refused));
+    return;
+  }
+  if (files_.store(scoreFileName, bytes)) {
+    tableVerdict(static_cast<int>(Verdict::notStored));
+    return;
+  }
+  tableVerdict(static_cast<int>(Verdict::accepted));
+  // The running game holds the old table and would save it over the new one.
+  throw PageRestart{};
+}
+
+void WebPlatform::waitForEvent(int milliseconds) {
+  nextPageEvent(milliseconds);
+  takeEvents();
+}
+
+int WebPlatform::idleMilliseconds() const {
+  // A hidden page shows no blink: it waits for the page to be shown again.
+  if (!shownBlinking_ || pageHidden() != 0) return -1;
+  double now = emscripten_get_now();
+  double next = (static_cast<long long>(now / blinkMilliseconds) + 1) * blinkMilliseconds;
+  return static_cast<int>(next - now) + 1;
+}
+
+void WebPlatform::show(const Screen& screen) {
+  bool changed = &screen != shownScreen_ || screen.version() != shownVersion_;
+  if (changed) shownBlinking_ = hasBlinkingCells(screen);
+  BlinkPhase phase = shownBlinking_ ? phaseAt(emscripten_get_now()) : BlinkPhase::visible;
+  if (!changed && !stale_ && phase == shownPhase_) return;
+  draw(screen, phase);
+  shownScreen_ = &screen;
+  shownVersion_ = screen.version();
+  shownPhase_ = phase;
+  stale_ = false;
+}
+
+void WebPlatform::draw(const Screen& screen, BlinkPhase phase) {
+  Picture picture = drawPicture(screen, phase);
+  rgba_.resize(picture.pixels.size() * 4);
+  for (std::size_t k = 0; k < picture.pixels.size(); ++k) {
+    Rgb pixel = picture.pixels[k];
+    rgba_[4 * k] = static_cast<std::uint8_t>(pixel >> 16);
+    rgba_[4 * k + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    rgba_[4 * k + 2] = static_cast<std::uint8_t>(pixel);
+    rgba_[4 * k + 3] = 0xFF;
+  }
+  glyphs_.clear();
+  for (int row = 1; row <= Screen::rows; ++row) glyphs_ += screen.rowText(row);
+  int size[2] = {0, 0};
+  outputSize(size);
+  Area area = fitPicture(size[0], size[1]);
+  drawFrame(rgba_.data(), picture.width, picture.height, area.x, area.y, area.width, area.height, glyphs_.data(),
+            static_cast<int>(screen.mode()));
+}
+
+}  // namespace morvidan

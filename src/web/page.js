@@ -1,0 +1,310 @@
+'use strict';
+// The page around the game: the canvas, keys and touch buttons, the bell, the
+// score file's storage and the buttons. The game (morvidan.js) calls
+// Module.page from its waits; the page only queues what happens meanwhile and
+// wakes the game up.
+(function () {
+  const tableName = 'MORVIDAN.SCR';
+  const storagePrefix = 'morvidan/';
+  // Far more than any table the game writes; bigger files are refused unread.
+  const largestTable = 1 << 20;
+  const bellHertz = 800;
+  const bellSeconds = 0.25;
+  const modes = ['startUp', 'text', 'graphics'];
+
+  const element = (id) => document.getElementById(id);
+  const canvas = element('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  // The model's own pixels, drawn scaled into the canvas.
+  const source = document.createElement('canvas');
+  const sourceContext = source.getContext('2d');
+  const ended = element('ended');
+  const touch = element('touch');
+  const typed = element('typed');
+  const tableInput = element('table');
+
+  const keys = [];
+  let waker = null;
+  let timer = 0;
+  let resized = false;
+  let restart = false;
+  let loaded = null;
+  let audio = null;
+
+  function wake() {
+    if (!waker) return;
+    const resume = waker;
+    waker = null;
+    clearTimeout(timer);
+    resume();
+  }
+
+  function queueKey(key) {
+    keys.push(key);
+    wake();
+  }
+
+  // A key value as the game's key event: the one character it types, or its name.
+  function keyOf(value) {
+    return [...value].length === 1 ? { character: value.codePointAt(0) } : { name: value };
+  }
+
+  function say(text) {
+    element('message').textContent = text;
+  }
+
+  function encode(bytes) {
+    let text = '';
+    for (const byte of bytes) text += String.fromCharCode(byte);
+    return btoa(text);
+  }
+
+  function decode(text) {
+    return Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
+  }
+
+  // The stored bytes of a file, null when none are stored or the page may not read them.
+  function stored(name) {
+    try {
+      const text = localStorage.getItem(storagePrefix + name);
+      return text === null ? null : decode(text);
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function sizeCanvas(width, height) {
+    if (width === canvas.width && height === canvas.height) return;
+    canvas.width = width;
+    canvas.height = height;
+    resized = true;
+    wake();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+
+  function startAgain() {
+    ended.hidden = true;
+    restart = true;
+    wake();
+  }
+
+  const page = {
+    // What the page shows, for tests and diagnostics.
+    frames: 0,
+    firstFrameAt: null,
+    area: null,
+    model: null,
+
+    nextEvent(milliseconds) {
+      return new Promise((resolve) => {
+        waker = resolve;
+        if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
+      });
+    },
+    nextKeyEvent(namePointer, size) {
+      const key = keys.shift();
+      if (!key) return -1;
+      if (key.character !== undefined) return key.character;
+      const name = key.name.slice(0, size - 1);
+      for (let k = 0; k < name.length; ++k) Module.HEAPU8[namePointer + k] = name.charCodeAt(k) & 0x7f;
+      Module.HEAPU8[namePointer + name.length] = 0;
+      return 0;
+    },
+    takeResized() {
+      const was = resized;
+      resized = false;
+      return was ? 1 : 0;
+    },
+    takeRestart() {
+      const was = restart;
+      restart = false;
+      return was ? 1 : 0;
+    },
+    loadedTableLength() {
+      return loaded ? loaded.length : -1;
+    },
+    takeLoadedTable(pointer) {
+      Module.HEAPU8.set(loaded, pointer);
+      loaded = null;
+    },
+    tableVerdict(verdict) {
+      if (verdict === 0) {
+        ended.hidden = true;
+        say('Table loaded: the game starts again with it.');
+      } else if (verdict === 1) {
+        say('Refused: that file is not a winners\' table whose check value holds. The stored table is unchanged.');
+      } else {
+        say('The page may not store the table here. The stored table is unchanged.');
+      }
+    },
+    outputSize(pointer) {
+      Module.HEAP32[pointer >> 2] = canvas.width;
+      Module.HEAP32[(pointer >> 2) + 1] = canvas.height;
+    },
+    draw(rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode) {
+      if (source.width !== width || source.height !== height) {
+        source.width = width;
+        source.height = height;
+      }
+      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, width * height * 4);
+      sourceContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(source, x, y, areaWidth, areaHeight);
+      const columns = width / 8;
+      const rows = [];
+      for (let row = 0; row < 25; ++row) {
+        const start = glyphs + row * columns;
+        rows.push(String.fromCharCode(...Module.HEAPU8.subarray(start, start + columns)));
+      }
+      this.area = { x, y, width: areaWidth, height: areaHeight };
+      this.model = { mode: modes[mode], rows };
+      ++this.frames;
+      if (this.firstFrameAt === null) this.firstFrameAt = performance.now();
+    },
+    // Silent until the page has had a gesture; the sound stops between tones.
+    beep() {
+      if (!navigator.userActivation || !navigator.userActivation.hasBeenActive || !window.AudioContext) return;
+      if (!audio) audio = new AudioContext();
+      audio.resume().then(() => {
+        const tone = audio.createOscillator();
+        const level = audio.createGain();
+        tone.type = 'square';
+        tone.frequency.value = bellHertz;
+        level.gain.value = 0.1;
+        tone.connect(level).connect(audio.destination);
+        tone.onended = () => audio.suspend();
+        tone.start();
+        tone.stop(audio.currentTime + bellSeconds);
+      }, () => {});
+    },
+    showEnded(failure) {
+      element('failure').textContent = failure;
+      ended.hidden = false;
+      element('again').focus();
+    },
+    storedLength(name) {
+      const bytes = stored(name);
+      return bytes ? bytes.length : -1;
+    },
+    copyStored(name, pointer) {
+      Module.HEAPU8.set(stored(name), pointer);
+    },
+    // The whole file in one storage write: the old bytes or the new ones, never a mix.
+    store(name, bytes) {
+      try {
+        localStorage.setItem(storagePrefix + name, encode(bytes));
+        return 0;
+      } catch (error) {
+        return error && error.name === 'QuotaExceededError' ? 1 : 2;
+      }
+    },
+    storedTable() {
+      return stored(tableName);
+    },
+  };
+
+  document.addEventListener('keydown', (event) => {
+    if (!ended.hidden || event.ctrlKey || event.metaKey) return;
+    if (event.altKey) {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        if (!event.repeat) toggleFullScreen();
+      }
+      return;
+    }
+    const key = keyOf(event.key);
+    // In the name field a character arrives as typed text.
+    if (event.target === typed && key.character !== undefined) return;
+    queueKey(key);
+    // The browser keeps its function keys (reload, full screen, tools).
+    if (!/^F\d+$/.test(event.key)) event.preventDefault();
+  });
+
+  for (const button of touch.querySelectorAll('button[data-key]')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      queueKey(keyOf(button.dataset.key));
+    });
+  }
+  // The device's own keyboard for the name.
+  element('typing').addEventListener('click', () => typed.focus());
+  typed.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'deleteContentBackward') queueKey({ name: 'Backspace' });
+    else if (event.inputType === 'insertLineBreak') queueKey({ name: 'Enter' });
+  });
+  typed.addEventListener('input', () => {
+    for (const character of typed.value) queueKey({ character: character.codePointAt(0) });
+    typed.value = '';
+  });
+  if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) touch.hidden = false;
+  window.addEventListener('touchstart', () => { touch.hidden = false; }, { once: true, passive: true });
+
+  element('fullscreen').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    toggleFullScreen();
+  });
+  element('download').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    const bytes = stored(tableName);
+    if (!bytes) {
+      say('No table is stored yet.');
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = tableName;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  });
+  element('load').addEventListener('click', (event) => {
+    event.currentTarget.blur();
+    tableInput.click();
+  });
+  tableInput.addEventListener('change', () => {
+    const file = tableInput.files[0];
+    tableInput.value = '';
+    if (!file) return;
+    if (file.size > largestTable) {
+      say('Refused: that file is far too large for a winners\' table. The stored table is unchanged.');
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      loaded = new Uint8Array(buffer);
+      say('Checking the table ...');
+      wake();
+    });
+  });
+  element('again').addEventListener('click', () => (aborted ? location.reload() : startAgain()));
+
+  // The canvas in device pixels, so that the picture stays crisp on high-DPI screens.
+  sizeCanvas(Math.round(canvas.clientWidth * devicePixelRatio), Math.round(canvas.clientHeight * devicePixelRatio));
+  const observer = new ResizeObserver((entries) => {
+    const entry = entries[0];
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (box) sizeCanvas(box.inlineSize, box.blockSize);
+    else sizeCanvas(Math.round(entry.contentRect.width * devicePixelRatio), Math.round(entry.contentRect.height * devicePixelRatio));
+  });
+  try {
+    observer.observe(canvas, { box: 'device-pixel-content-box' });
+  } catch (error) {
+    observer.observe(canvas);
+  }
+  document.addEventListener('visibilitychange', wake);
+
+  let aborted = false;
+  window.Module = {
+    page,
+    onAbort(what) {
+      aborted = true;
+      page.showEnded('The page stopped: ' + what);
+    },
+  };
+})();
