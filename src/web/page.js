@@ -93,10 +93,13 @@
   }
 
   const page = {
-    // What the page shows, for tests and diagnostics.
+    // What the page shows, for tests and diagnostics: the frames drawn, when
+    // the first one was, where the picture stands in the canvas, the model's
+    // pixels and the glyphs of its screen.
     frames: 0,
     firstFrameAt: null,
     area: null,
+    picture: source,
     model: null,
 
     nextEvent(milliseconds) {
@@ -284,19 +287,13 @@
   });
   element('again').addEventListener('click', () => (aborted ? location.reload() : startAgain()));
 
-  // The canvas in device pixels, so that the picture stays crisp on high-DPI screens.
-  sizeCanvas(Math.round(canvas.clientWidth * devicePixelRatio), Math.round(canvas.clientHeight * devicePixelRatio));
-  const observer = new ResizeObserver((entries) => {
-    const entry = entries[0];
-    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
-    if (box) sizeCanvas(box.inlineSize, box.blockSize);
-    else sizeCanvas(Math.round(entry.contentRect.width * devicePixelRatio), Math.round(entry.contentRect.height * devicePixelRatio));
-  });
-  try {
-    observer.observe(canvas, { box: 'device-pixel-content-box' });
-  } catch (error) {
-    observer.observe(canvas);
-  }
+  // The canvas in device pixels, so that the picture stays crisp on high-DPI
+  // screens; a zoom changes the ratio and comes as a resize of the window.
+  const fitCanvas = () =>
+    sizeCanvas(Math.round(canvas.clientWidth * devicePixelRatio), Math.round(canvas.clientHeight * devicePixelRatio));
+  fitCanvas();
+  new ResizeObserver(fitCanvas).observe(canvas);
+  window.addEventListener('resize', fitCanvas);
   document.addEventListener('visibilitychange', wake);
 
   let aborted = false;

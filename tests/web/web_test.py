@@ -1,0 +1,398 @@
+"""The game's page in a real headless Chromium, served on localhost: the
+calibration message and the field as the model's pixels, arrows that move the
+miner and dig, the winners' table kept in the page's storage across a reload,
+download and load of the table, the end page, touch buttons on a high-DPI
+screen, an idle page that draws nothing, and a console without errors.
+
+    web_test.py SITE_DIRECTORY TOOLS_DIRECTORY
+"""
+
+import base64
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from devtools import Browser
+
+# The states a test waits for come within seconds; the limit only ends a hung run.
+PATIENCE = 90
+NAMED_KEYS = {"ArrowUp": 38, "ArrowDown": 40, "ArrowLeft": 37, "ArrowRight": 39, "Escape": 27, "Enter": 13}
+TABLE = "MORVIDAN.SCR"
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(site):
+    handler = functools.partial(Quiet, directory=site)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+class Page:
+    def __init__(self, browser, url):
+        self.browser = browser
+        self.url = url
+        self.errors = []
+        browser.listeners.append(self._listen)
+        for domain in ("Runtime", "Page", "Log", "DOM"):
+            browser.call(domain + ".enable")
+        browser.call("Performance.enable", timeDomain="timeTicks")
+
+    def _listen(self, method, params):
+        if method == "Runtime.consoleAPICalled" and params["type"] in ("error", "assert"):
+            self.errors.append(" ".join(str(arg.get("value", arg.get("description"))) for arg in params["args"]))
+        elif method == "Runtime.exceptionThrown":
+            self.errors.append(str(params["exceptionDetails"].get("exception", {}).get("description")))
+        elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+            self.errors.append(params["entry"]["text"])
+
+    def open(self):
+        self.browser.call("Page.navigate", url=self.url)
+
+    def js(self, expression):
+        return self.browser.evaluate(expression)
+
+    def until(self, what, condition, patience=PATIENCE):
+        end = time.monotonic() + patience
+        while time.monotonic() < end:
+            value = condition()
+            if value:
+                return value
+            time.sleep(0.1)
+        raise Failure(f"no {what} within {patience} s; the page shows {self.rows()}")
+
+    def rows(self):
+        return self.js("typeof Module === 'object' && Module.page && Module.page.model && Module.page.model.rows") or []
+
+    def row(self, number):
+        rows = self.rows()
+        return rows[number - 1] if len(rows) >= number else ""
+
+    def shows(self, text):
+        return any(text in row for row in self.rows())
+
+    def money(self):
+        row = self.row(1)
+        check(row.startswith("ZLATO:"), f"no status line: {row!r}")
+        return int(row.split("$")[1].split()[0])
+
+    def stored(self):
+        text = self.js("(() => { const b = Module.page.storedTable(); return b && btoa(String.fromCharCode(...b)); })()")
+        return base64.b64decode(text) if text else None
+
+    def message(self):
+        return self.js("document.getElementById('message').textContent")
+
+    def press(self, key):
+        if key in NAMED_KEYS:
+            common = {"key": key, "code": key, "windowsVirtualKeyCode": NAMED_KEYS[key]}
+            text = {"text": "\r"} if key == "Enter" else {}
+        else:
+            common = {"key": key, "code": "Key" + key.upper(), "windowsVirtualKeyCode": ord(key.upper())}
+            text = {"text": key}
+        self.browser.call("Input.dispatchKeyEvent", type="keyDown", **common, **text)
+        self.browser.call("Input.dispatchKeyEvent", type="keyUp", **common)
+
+    def centre(self, selector):
+        box = self.js(f"(() => {{ const r = document.querySelector({selector!r}).getBoundingClientRect();"
+                      " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
+        check(box[2] > 0, f"{selector} is not shown")
+        return box[0], box[1]
+
+    def click(self, selector):
+        x, y = self.centre(selector)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.browser.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def tap(self, selector):
+        x, y = self.centre(selector)
+        self.browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def load_table(self, path):
+        document = self.browser.call("DOM.getDocument")
+        node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#table")
+        self.browser.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
+
+    def metrics(self):
+        return {m["name"]: m["value"] for m in self.browser.call("Performance.getMetrics")["metrics"]}
+
+    # The canvas as shown and the model's own pixels: each model pixel read at
+    # the centre of the canvas pixels it covers; canvas pixels lit outside the picture.
+    def pictures(self):
+        found = self.js("""(() => {
+          const page = Module.page, canvas = document.getElementById('screen');
+          const shown = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+          const width = page.picture.width, height = page.picture.height, area = page.area;
+          const own = page.picture.getContext('2d').getImageData(0, 0, width, height).data;
+          const sampled = new Uint8Array(width * height * 3), model = new Uint8Array(width * height * 3);
+          for (let y = 0; y < height; ++y) {
+            const outY = area.y + Math.floor((y + 0.5) * area.height / height);
+            for (let x = 0; x < width; ++x) {
+              const outX = area.x + Math.floor((x + 0.5) * area.width / width);
+              const from = (outY * canvas.width + outX) * 4, to = (y * width + x) * 3;
+              for (let c = 0; c < 3; ++c) {
+                sampled[to + c] = shown[from + c];
+                model[to + c] = own[(y * width + x) * 4 + c];
+              }
+            }
+          }
+          let lit = 0;
+          for (let y = 0; y < canvas.height; ++y) {
+            for (let x = 0; x < canvas.width; ++x) {
+              const inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+              const k = (y * canvas.width + x) * 4;
+              if (!inside && (shown[k] | shown[k + 1] | shown[k + 2])) ++lit;
+            }
+          }
+          const text = (bytes) => {
+            let s = '';
+            for (let k = 0; k < bytes.length; k += 0x8000) s += String.fromCharCode(...bytes.subarray(k, k + 0x8000));
+            return btoa(s);
+          };
+          return {width, height, area, canvas: [canvas.width, canvas.height], lit,
+                  shown: text(sampled), model: text(model)};
+        })()""")
+        found["shown"] = base64.b64decode(found["shown"])
+        found["model"] = base64.b64decode(found["model"])
+        return found
+
+
+def differing_cells(width, expected, actual):
+    """The (row, column) of every 8x8 cell whose pixels differ."""
+    cells = []
+    for row in range(25):
+        for column in range(width // 8):
+            for y in range(row * 8, row * 8 + 8):
+                start = (y * width + column * 8) * 3
+                if expected[start:start + 24] != actual[start:start + 24]:
+                    cells.append((row + 1, column + 1))
+                    break
+    return cells
+
+
+def expect_model_shown(page, name, expected=None):
+    """The canvas shows the model's pixels cell by cell at a whole multiple, 4:3, letterboxed in black."""
+    found = page.pictures()
+    width, area = found["width"], found["area"]
+    check(area["width"] * 3 == area["height"] * 4, f"{name}: the picture {area} is not 4:3")
+    scale = min(found["canvas"][0] // 320, found["canvas"][1] // 240)
+    check(area["width"] == 320 * scale, f"{name}: the picture {area} is not {scale} x 320 wide in {found['canvas']}")
+    if expected is not None:
+        cells = differing_cells(width, expected, found["model"])
+        check(not cells, f"{name}: the page's model differs from the game's in cells {cells[:10]}")
+    cells = differing_cells(width, found["model"], found["shown"])
+    check(not cells, f"{name}: the canvas differs from the model in {len(cells)} cells, e.g. {cells[:10]}")
+    check(found["lit"] == 0, f"{name}: {found['lit']} canvas pixels lit outside the picture")
+    print(f"ok: {name}: canvas {found['canvas'][0]}x{found['canvas'][1]} shows the model's {width}x200 pixels "
+          f"in {area['width']}x{area['height']} at ({area['x']}, {area['y']}), cell by cell")
+    return found
+
+
+def plain_earth(found, row, column):
+    width = found["width"]
+    for y in range((row - 1) * 8, row * 8):
+        start = (y * width + (column - 1) * 8) * 3
+        if found["model"][start:start + 24] != b"\xff" * 24:
+            return False
+    return True
+
+
+def wait_calibration(page):
+    page.until("calibration message", lambda: "CEKEJ - INICIALIZACE" in page.row(12))
+
+
+def wait_field(page):
+    # The bank with the miner, the status lines, and the wait message gone: the first key wait.
+    def fresh():
+        rows = page.rows()
+        return (len(rows) == 25 and rows[0].startswith("ZLATO:") and rows[1][19:28] == "BANKA:[\x04]"
+                and rows[2][4:18] == " " * 14)
+    page.until("fresh field", fresh)
+
+
+def score_file(tools, directory, entries):
+    os.makedirs(directory, exist_ok=True)
+    arguments = [str(part) for entry in entries for part in entry]
+    subprocess.run([os.path.join(tools, "score_file"), directory, *arguments], check=True)
+    with open(os.path.join(directory, TABLE), "rb") as file:
+        return file.read()
+
+
+def main():
+    site, tools = sys.argv[1], sys.argv[2]
+    work = tempfile.mkdtemp(prefix="morvidan-web-")
+    server = serve(site)
+    url = f"http://127.0.0.1:{server.server_address[1]}/"
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    check(chromium, "no chromium on PATH")
+    with open(os.path.join(work, "chromium.log"), "w") as log:
+        browser = Browser(chromium, os.path.join(work, "profile"), log)
+    try:
+        run(Page(browser, url), tools, work)
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def run(page, tools, work):
+    browser = page.browser
+    browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=800, deviceScaleFactor=1, mobile=False)
+
+    # The calibration message, as the game shows it on the headless platform.
+    model_file = os.path.join(work, "calibration.rgb")
+    subprocess.run([os.path.join(tools, "model_picture"), model_file], check=True)
+    with open(model_file, "rb") as file:
+        header = file.readline().split()
+        expected = file.read()
+    check(header == [b"640", b"200"], f"model picture of {header}")
+    page.open()
+    wait_calibration(page)
+    expect_model_shown(page, "calibration message", expected)
+    print(f"measured: opening the page to the calibration screen: {page.js('Module.page.firstFrameAt'):.0f} ms")
+
+    wait_field(page)
+    field = expect_model_shown(page, "fresh field")
+
+    # Waiting for a key: nothing drawn, the main thread idle.
+    frames = page.js("Module.page.frames")
+    before = page.metrics()
+    time.sleep(10)
+    after = page.metrics()
+    drawn = page.js("Module.page.frames") - frames
+    busy = 100 * (after["TaskDuration"] - before["TaskDuration"]) / (after["Timestamp"] - before["Timestamp"])
+    print(f"measured: waiting 10 s for a key: main thread busy {busy:.3f}% of the time, {drawn} frames drawn")
+    check(drawn == 0, f"{drawn} frames drawn while nothing changed")
+    check(busy < 5, f"the main thread was busy {busy:.2f}% of the time waiting for a key")
+
+    # Arrows: out of the bank, along the surface into the cage, down the shaft to
+    # a row where plain earth lies left of it, and two cells dug at 5 each.
+    dig_row = next((row for row in range(5, 23) if plain_earth(field, row, 33) and plain_earth(field, row, 32)), None)
+    check(dig_row is not None, "no row with plain earth beside the shaft")
+    page.press("ArrowRight")
+    page.until("miner out of the bank", lambda: page.row(2)[19:28] != "BANKA:[\x04]")
+    for key in ["ArrowRight"] * 7 + ["ArrowDown"] * (dig_row - 3):
+        page.press(key)
+    check(page.money() == 500, f"money {page.money()} before digging")
+    page.press("ArrowLeft")
+    page.until("money 495 after one cell", lambda: page.money() == 495)
+    page.press("ArrowLeft")
+    page.until("money 490 after two cells", lambda: page.money() == 490)
+    print(f"ok: arrows moved the miner and dug two cells on row {dig_row}: money 500, 495, 490")
+
+    # A table the game can beat, loaded into the page: the game starts again with it.
+    beatable = score_file(tools, os.path.join(work, "beatable"),
+                          [(400, "AAA"), (300, "BBB"), (200, "CCC"), (100, "DDD"), (50, "EEE")])
+    page.load_table(os.path.join(work, "beatable", TABLE))
+    page.until("loaded message", lambda: page.message().startswith("Table loaded"))
+    check(page.stored() == beatable, "the loaded table is not stored as it was")
+    wait_calibration(page)
+    wait_field(page)
+    page.press("Escape")
+    page.until("name entry", lambda: page.shows("Gratuluji"))
+    for key in "WEB":
+        page.press(key)
+    page.press("Enter")
+    page.until("winners' table with the name", lambda: page.shows("TABULKA VITEZU") and page.shows("WEB")
+               and page.shows("Dalsi hra"))
+    written = page.stored()
+    check(written is not None and b'"WEB","' in written, f"the stored table lacks the name: {written!r}")
+    print("ok: Esc, a name and Enter: the winners' table shows WEB and the page stored it")
+
+    # Download: the stored table byte for byte.
+    downloads = os.path.join(work, "downloads")
+    os.makedirs(downloads)
+    browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    page.click("#download")
+    target = os.path.join(downloads, TABLE)
+    page.until("downloaded table", lambda: os.path.exists(target) and not any(
+        name.endswith(".crdownload") for name in os.listdir(downloads)))
+    with open(target, "rb") as file:
+        downloaded = file.read()
+    check(downloaded == written, "the downloaded table differs from the one the game wrote")
+    print(f"ok: downloaded {TABLE}: {len(downloaded)} bytes, the game's own")
+
+    # After a reload the stored table still holds the name, and the game reads it.
+    page.open()
+    wait_calibration(page)
+    check(page.stored() == written, "the reload changed the stored table")
+    wait_field(page)
+    page.press("Escape")
+    page.until("winners' table after the reload", lambda: page.shows("WEB") and page.shows("Gratuluji"))
+    page.press("Enter")
+    page.until("play-again prompt", lambda: page.shows("Dalsi hra"))
+    print("ok: after a reload the game's table holds WEB")
+
+    # "n" ends the program: the end page, whose button starts it again.
+    page.press("n")
+    page.until("end page", lambda: page.js("!document.getElementById('ended').hidden && "
+                                           "document.getElementById('ended').textContent.includes('The game has ended')"))
+    page.click("#again")
+    wait_calibration(page)
+    print("ok: n ends the game on a page that says so; Start again runs the calibration again")
+
+    # A damaged table is refused and the stored one stays.
+    stored = page.stored()
+    damaged = stored.replace(b'"WEB"', b'"WEX"')
+    check(damaged != stored, "nothing to damage")
+    with open(os.path.join(work, "damaged.scr"), "wb") as file:
+        file.write(damaged)
+    page.load_table(os.path.join(work, "damaged.scr"))
+    page.until("refusal", lambda: page.message().startswith("Refused"))
+    check(page.stored() == stored, "the refused table changed the stored one")
+    print(f"ok: a damaged table is refused ({page.message()!r}); the stored one stays")
+
+    # A valid table from elsewhere is shown by the game.
+    carried = score_file(tools, os.path.join(work, "carried"),
+                         [(90000, "ALPHA"), (80000, "BRAVO"), (70000, "CHARLIE"), (60000, "DELTA"), (50000, "ECHO")])
+    page.load_table(os.path.join(work, "carried", TABLE))
+    page.until("loaded message", lambda: page.message().startswith("Table loaded"))
+    check(page.stored() == carried, "the carried table is not stored byte for byte")
+    wait_calibration(page)
+    wait_field(page)
+    page.press("Escape")
+    page.until("the carried table shown", lambda: all(page.shows(name) for name in
+                                                       ("ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO")))
+    print("ok: a loaded table shows in the game's winners' table")
+
+    # A touch screen at twice the pixels: the picture stays whole and crisp, the buttons move the miner.
+    browser.call("Emulation.setDeviceMetricsOverride", width=700, height=900, deviceScaleFactor=2, mobile=False)
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+    page.open()
+    wait_field(page)
+    expect_model_shown(page, "field on a touch screen at device pixel ratio 2")
+    page.tap("#touch button[data-key='ArrowDown']")
+    page.until("miner moved by the touch button", lambda: page.row(2)[19:28] != "BANKA:[\x04]")
+    print("ok: the touch button moved the miner out of the bank")
+
+    check(not page.errors, f"errors in the page's console: {page.errors}")
+    print("ok: no error in the page's console")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)
+    print("PASS")
