@@ -35,6 +35,7 @@
     if (!waker) return;
     const resume = waker;
     waker = null;
+    page.waiting = false;
     clearTimeout(timer);
     resume();
   }
@@ -95,8 +96,9 @@
   const page = {
     // What the page shows, for tests and diagnostics: the frames drawn, when
     // the first one was, where the picture stands in the canvas, the model's
-    // pixels and the glyphs of its screen.
+    // pixels and the glyphs of its screen; whether the game waits for an event.
     frames: 0,
+    waiting: false,
     firstFrameAt: null,
     area: null,
     picture: source,
@@ -105,6 +107,7 @@
     nextEvent(milliseconds) {
       return new Promise((resolve) => {
         waker = resolve;
+        page.waiting = true;
         if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
       });
     },

@@ -385,6 +385,34 @@ def run(page, tools, work):
     page.until("miner moved by the touch button", lambda: page.row(2)[19:28] != "BANKA:[\x04]")
     print("ok: the touch button moved the miner out of the bank")
 
+    # Alt+Enter puts the page in full screen and takes it out again; it is no key of the game.
+    rows = page.rows()
+    for expected in (True, False):
+        page.browser.call("Input.dispatchKeyEvent", type="keyDown", key="Enter", code="Enter",
+                          windowsVirtualKeyCode=13, modifiers=1)
+        page.browser.call("Input.dispatchKeyEvent", type="keyUp", key="Enter", code="Enter",
+                          windowsVirtualKeyCode=13, modifiers=1)
+        page.until(f"full screen {expected}", lambda: page.js("document.fullscreenElement !== null") == expected)
+    check(page.rows() == rows, "Alt+Enter reached the game")
+    print("ok: Alt+Enter toggles full screen")
+
+    # Storage that refuses to store: the start-up's save fails, the game shows
+    # the error until a key, then the end page says why.
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+    refusing = browser.call("Page.addScriptToEvaluateOnNewDocument", source="""
+        localStorage.clear();
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };""")
+    page.open()
+    # Keys typed before the message has stood a moment are dropped: the key
+    # comes once the game waits for it.
+    page.until("fatal message and its key wait", lambda: page.shows("Hit any key") and page.js("Module.page.waiting"))
+    page.press("x")
+    page.until("end page with the failure", lambda: "Disk full" in page.js(
+        "document.getElementById('ended').hidden ? '' : document.getElementById('failure').textContent"))
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=refusing["identifier"])
+    failure = page.js("document.getElementById('failure').textContent")
+    print(f"ok: a fatal error ends on the end page: {failure!r}")
+
     check(not page.errors, f"errors in the page's console: {page.errors}")
     print("ok: no error in the page's console")
 
