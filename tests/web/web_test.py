@@ -66,7 +66,10 @@ class Page:
             self.errors.append(params["entry"]["text"])
 
     def open(self):
+        # Marks the document so that nothing of it is mistaken for the new one.
+        self.js("window.leaving = true")
         self.browser.call("Page.navigate", url=self.url)
+        self.until("new document", lambda: self.js("window.leaving === undefined"))
 
     def js(self, expression):
         return self.browser.evaluate(expression)
@@ -129,6 +132,7 @@ class Page:
         self.browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
 
     def load_table(self, path):
+        self.js("document.getElementById('message').textContent = ''")
         document = self.browser.call("DOM.getDocument")
         node = self.browser.call("DOM.querySelector", nodeId=document["root"]["nodeId"], selector="#table")
         self.browser.call("DOM.setFileInputFiles", files=[path], nodeId=node["nodeId"])
@@ -238,6 +242,18 @@ def score_file(tools, directory, entries):
         return file.read()
 
 
+def load_and_escape(page, tools, directory, entries):
+    """Loads a table written by the game's own code: the page stores it byte for
+    byte and the game starts again; Esc at its first turn ends that game."""
+    table = score_file(tools, directory, entries)
+    page.load_table(os.path.join(directory, TABLE))
+    page.until("loaded message", lambda: page.message().startswith("Table loaded"))
+    check(page.stored() == table, f"the table from {directory} is not stored byte for byte")
+    wait_calibration(page)
+    wait_field(page)
+    page.press("Escape")
+
+
 def main():
     site, tools = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="morvidan-web-")
@@ -301,14 +317,8 @@ def run(page, tools, work):
     print(f"ok: arrows moved the miner and dug two cells on row {dig_row}: money 500, 495, 490")
 
     # A table the game can beat, loaded into the page: the game starts again with it.
-    beatable = score_file(tools, os.path.join(work, "beatable"),
-                          [(400, "AAA"), (300, "BBB"), (200, "CCC"), (100, "DDD"), (50, "EEE")])
-    page.load_table(os.path.join(work, "beatable", TABLE))
-    page.until("loaded message", lambda: page.message().startswith("Table loaded"))
-    check(page.stored() == beatable, "the loaded table is not stored as it was")
-    wait_calibration(page)
-    wait_field(page)
-    page.press("Escape")
+    load_and_escape(page, tools, os.path.join(work, "beatable"),
+                    [(400, "AAA"), (300, "BBB"), (200, "CCC"), (100, "DDD"), (50, "EEE")])
     page.until("name entry", lambda: page.shows("Gratuluji"))
     for key in "WEB":
         page.press(key)
@@ -363,14 +373,8 @@ def run(page, tools, work):
     print(f"ok: a damaged table is refused ({page.message()!r}); the stored one stays")
 
     # A valid table from elsewhere is shown by the game.
-    carried = score_file(tools, os.path.join(work, "carried"),
-                         [(90000, "ALPHA"), (80000, "BRAVO"), (70000, "CHARLIE"), (60000, "DELTA"), (50000, "ECHO")])
-    page.load_table(os.path.join(work, "carried", TABLE))
-    page.until("loaded message", lambda: page.message().startswith("Table loaded"))
-    check(page.stored() == carried, "the carried table is not stored byte for byte")
-    wait_calibration(page)
-    wait_field(page)
-    page.press("Escape")
+    load_and_escape(page, tools, os.path.join(work, "carried"),
+                    [(90000, "ALPHA"), (80000, "BRAVO"), (70000, "CHARLIE"), (60000, "DELTA"), (50000, "ECHO")])
     page.until("the carried table shown", lambda: all(page.shows(name) for name in
                                                        ("ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO")))
     print("ok: a loaded table shows in the game's winners' table")
