@@ -10,8 +10,9 @@ site="$here/build-web/site"
 build_page() {
   ensure_packages cmake ninja-build emscripten libsdl2-gfx-dev
   # emcc's JavaScript optimiser needs the acorn module of Debian's node packages.
+  # emcmake names the command it runs on stderr; the rest of stderr stays.
   NODE_PATH=/usr/share/nodejs emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    > /dev/null
+    2> >(grep -v '^configure: ' >&2) > /dev/null
   cmake --build "$here/build-web" -j4 > /dev/null
 }
 
