@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "console/Console.h"
-#include "game/Game.h"
 #include "headless/Headless.h"
 #include "scores/Scores.h"
+#include "state/Game.h"
 #include "system/Clock.h"
 #include "web/Keys.h"
 #include "window/Layout.h"

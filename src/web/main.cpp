@@ -1,5 +1,4 @@
-#include "console/Console.h"
-#include "game/Flow.h"
+#include "system/Launch.h"
 #include "web/BrowserFiles.h"
 #include "web/WebPlatform.h"
 
@@ -11,9 +10,9 @@ int main() {
   for (;;) {
     WebPlatform platform(files);
     try {
-      Console console(platform);
-      runProgram(console);
-      platform.waitForRestart(console.failure());
+      std::string failure;
+      playProgram(platform, failure);
+      platform.waitForRestart(failure);
     } catch (const PageRestart&) {
     }
   }
