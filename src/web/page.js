@@ -210,6 +210,7 @@
         return error && error.name === 'QuotaExceededError' ? 1 : 2;
       }
     },
+    // The stored table's bytes, for tests and diagnostics.
     storedTable() {
       return stored(tableName);
     },
