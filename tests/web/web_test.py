@@ -282,12 +282,22 @@ def run(page, tools, work):
         header = file.readline().split()
         expected = file.read()
     check(header == [b"640", b"200"], f"model picture of {header}")
+    # The page's longest task: how long the browser was kept from the page at a time.
+    browser.call("Page.addScriptToEvaluateOnNewDocument", source="""
+        window.longestTask = 0;
+        new PerformanceObserver((list) => {
+          for (const task of list.getEntries()) longestTask = Math.max(longestTask, task.duration);
+        }).observe({ entryTypes: ['longtask'] });""")
     page.open()
     wait_calibration(page)
+    calibrated = time.monotonic()
     expect_model_shown(page, "calibration message", expected)
     print(f"measured: opening the page to the calibration screen: {page.js('Module.page.firstFrameAt'):.0f} ms")
 
     wait_field(page)
+    longest = page.js("longestTask")
+    print(f"measured: calibration screen to the field: {time.monotonic() - calibrated:.1f} s; the page's longest "
+          + (f"task: {longest:.0f} ms" if longest else "task: none over 50 ms (the browser reports only longer ones)"))
     field = expect_model_shown(page, "fresh field")
 
     # Waiting for a key: nothing drawn, the main thread idle.
