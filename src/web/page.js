@@ -96,8 +96,10 @@
   const page = {
     // What the page shows, for tests and diagnostics: the frames drawn, when
     // the first one was, where the picture stands in the canvas, the model's
-    // pixels and the glyphs of its screen; whether the game waits for an event.
+    // pixels and the glyphs of its screen; whether the game waits for an event;
+    // the bell's tones played.
     frames: 0,
+    tones: 0,
     waiting: false,
     firstFrameAt: null,
     area: null,
@@ -187,6 +189,7 @@
         tone.onended = () => audio.suspend();
         tone.start();
         tone.stop(audio.currentTime + bellSeconds);
+        ++page.tones;
       }, () => {});
     },
     showEnded(failure) {

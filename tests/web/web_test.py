@@ -311,6 +311,11 @@ def run(page, tools, work):
     check(drawn == 0, f"{drawn} frames drawn while nothing changed")
     check(busy < 5, f"the main thread was busy {busy:.2f}% of the time waiting for a key")
 
+    # The bell is silent until the page has had a gesture.
+    check(page.js("navigator.userActivation.hasBeenActive === false && (Module.page.beep(), Module.page.tones === 0)"),
+          "the bell sounded before any gesture")
+    print("ok: the bell is silent before any gesture")
+
     # Arrows: out of the bank, along the surface into the cage, down the shaft to
     # a row where plain earth lies left of it, and two cells dug at 5 each.
     dig_row = next((row for row in range(5, 23) if plain_earth(field, row, 33) and plain_earth(field, row, 32)), None)
@@ -330,14 +335,17 @@ def run(page, tools, work):
     load_and_escape(page, tools, os.path.join(work, "beatable"),
                     [(400, "AAA"), (300, "BBB"), (200, "CCC"), (100, "DDD"), (50, "EEE")])
     page.until("name entry", lambda: page.shows("Gratuluji"))
-    for key in "WEB":
+    # Nine letters fill the name; the tenth is refused with the bell.
+    for key in "WEBPLAYERX":
         page.press(key)
+    page.until("the bell's tone at the tenth letter", lambda: page.js("Module.page.tones") == 1)
     page.press("Enter")
-    page.until("winners' table with the name", lambda: page.shows("TABULKA VITEZU") and page.shows("WEB")
+    page.until("winners' table with the name", lambda: page.shows("TABULKA VITEZU") and page.shows("WEBPLAYER")
                and page.shows("Dalsi hra"))
     written = page.stored()
-    check(written is not None and b'"WEB","' in written, f"the stored table lacks the name: {written!r}")
-    print("ok: Esc, a name and Enter: the winners' table shows WEB and the page stored it")
+    check(written is not None and b'"WEBPLAYER","' in written, f"the stored table lacks the name: {written!r}")
+    print("ok: Esc, a name and Enter: the winners' table shows WEBPLAYER and the page stored it; the bell refused "
+          "a tenth letter")
 
     # Download: the stored table byte for byte.
     downloads = os.path.join(work, "downloads")
@@ -358,10 +366,10 @@ def run(page, tools, work):
     check(page.stored() == written, "the reload changed the stored table")
     wait_field(page)
     page.press("Escape")
-    page.until("winners' table after the reload", lambda: page.shows("WEB") and page.shows("Gratuluji"))
+    page.until("winners' table after the reload", lambda: page.shows("WEBPLAYER") and page.shows("Gratuluji"))
     page.press("Enter")
     page.until("play-again prompt", lambda: page.shows("Dalsi hra"))
-    print("ok: after a reload the game's table holds WEB")
+    print("ok: after a reload the game's table holds WEBPLAYER")
 
     # "n" ends the program: the end page, whose button starts it again.
     page.press("n")
@@ -373,7 +381,7 @@ def run(page, tools, work):
 
     # A damaged table is refused and the stored one stays.
     stored = page.stored()
-    damaged = stored.replace(b'"WEB"', b'"WEX"')
+    damaged = stored.replace(b'"WEBPLAYER"', b'"WEBPLAYEX"')
     check(damaged != stored, "nothing to damage")
     with open(os.path.join(work, "damaged.scr"), "wb") as file:
         file.write(damaged)
