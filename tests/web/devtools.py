@@ -38,6 +38,7 @@ class Browser:
                 pages = [target for target in json.load(reply) if target["type"] == "page"]
             if pages:
                 url = pages[0]["webSocketDebuggerUrl"]
+                self.target = pages[0]["id"]
                 break
             time.sleep(0.1)
         if url is None:

@@ -1,8 +1,9 @@
 """The game's page in a real headless Chromium, served on localhost: the
 calibration message and the field as the model's pixels, arrows that move the
 miner and dig, the winners' table kept in the page's storage across a reload,
-download and load of the table, the end page, touch buttons on a high-DPI
-screen, an idle page that draws nothing, and a console without errors.
+download and load of the table, the bell, the end page after "n" and after a
+fatal error, touch buttons on a high-DPI screen, Alt+Enter, an idle or hidden
+page that draws nothing, and a console without errors.
 
     web_test.py SITE_DIRECTORY TOOLS_DIRECTORY
 """
@@ -367,6 +368,25 @@ def run(page, tools, work):
     wait_field(page)
     page.press("Escape")
     page.until("winners' table after the reload", lambda: page.shows("WEBPLAYER") and page.shows("Gratuluji"))
+
+    # The name entry's invitation blinks; behind another tab the page draws nothing until it is shown again.
+    frames = page.js("Module.page.frames")
+    page.until("blinking", lambda: page.js("Module.page.frames") >= frames + 2)
+    other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+    browser.call("Target.activateTarget", targetId=other)
+    page.until("hidden page", lambda: page.js("document.visibilityState") == "hidden")
+    frames = page.js("Module.page.frames")
+    before = page.metrics()
+    time.sleep(3)
+    after = page.metrics()
+    drawn = page.js("Module.page.frames") - frames
+    busy = 100 * (after["TaskDuration"] - before["TaskDuration"]) / (after["Timestamp"] - before["Timestamp"])
+    print(f"measured: hidden for 3 s during the blink: {drawn} frames drawn, main thread busy {busy:.3f}%")
+    check(drawn == 0, f"a hidden page drew {drawn} frames")
+    browser.call("Target.closeTarget", targetId=other)
+    browser.call("Target.activateTarget", targetId=browser.target)
+    page.until("blinking again once shown", lambda: page.js("document.visibilityState") == "visible"
+               and page.js("Module.page.frames") > frames)
     page.press("Enter")
     page.until("play-again prompt", lambda: page.shows("Dalsi hra"))
     print("ok: after a reload the game's table holds WEBPLAYER")
