@@ -12,7 +12,7 @@ build_page() {
   # emcc's JavaScript optimiser needs the acorn module of Debian's node packages.
   # emcmake names the command it runs on stderr; the rest of stderr stays.
   NODE_PATH=/usr/share/nodejs emcmake cmake -S "$here" -B "$here/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    2> >(grep -v '^configure: ' >&2) > /dev/null
+    -DMORVIDAN_WERROR=ON 2> >(grep -v '^configure: ' >&2) > /dev/null
   cmake --build "$here/build-web" -j4 > /dev/null
 }
 
