@@ -229,8 +229,10 @@
       return;
     }
     const key = keyOf(event.key);
-    // In the name field a character arrives as typed text.
-    if (event.target === typed && key.character !== undefined) return;
+    // In the name field a character arrives as typed text; a virtual keyboard
+    // reports its keys as unidentified and must keep them.
+    const composing = event.key === 'Unidentified' || event.key === 'Process';
+    if (event.target === typed && (key.character !== undefined || composing)) return;
     queueKey(key);
     // The browser keeps its function keys (reload, full screen, tools).
     if (!/^F\d+$/.test(event.key)) event.preventDefault();
