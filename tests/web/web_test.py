@@ -141,6 +141,15 @@ class Page:
     def metrics(self):
         return {m["name"]: m["value"] for m in self.browser.call("Performance.getMetrics")["metrics"]}
 
+    def watch_idle(self, seconds):
+        """A measurement window: the frames drawn in it, and the share of it the main thread was busy (%)."""
+        frames = self.js("Module.page.frames")
+        before = self.metrics()
+        time.sleep(seconds)
+        after = self.metrics()
+        busy = 100 * (after["TaskDuration"] - before["TaskDuration"]) / (after["Timestamp"] - before["Timestamp"])
+        return self.js("Module.page.frames") - frames, busy
+
     # The canvas as shown and the model's own pixels: each model pixel read at
     # the centre of the canvas pixels it covers; canvas pixels lit outside the picture.
     def pictures(self):
@@ -302,12 +311,7 @@ def run(page, tools, work):
     field = expect_model_shown(page, "fresh field")
 
     # Waiting for a key: nothing drawn, the main thread idle.
-    frames = page.js("Module.page.frames")
-    before = page.metrics()
-    time.sleep(10)
-    after = page.metrics()
-    drawn = page.js("Module.page.frames") - frames
-    busy = 100 * (after["TaskDuration"] - before["TaskDuration"]) / (after["Timestamp"] - before["Timestamp"])
+    drawn, busy = page.watch_idle(10)
     print(f"measured: waiting 10 s for a key: main thread busy {busy:.3f}% of the time, {drawn} frames drawn")
     check(drawn == 0, f"{drawn} frames drawn while nothing changed")
     check(busy < 5, f"the main thread was busy {busy:.2f}% of the time waiting for a key")
@@ -376,11 +380,7 @@ def run(page, tools, work):
     browser.call("Target.activateTarget", targetId=other)
     page.until("hidden page", lambda: page.js("document.visibilityState") == "hidden")
     frames = page.js("Module.page.frames")
-    before = page.metrics()
-    time.sleep(3)
-    after = page.metrics()
-    drawn = page.js("Module.page.frames") - frames
-    busy = 100 * (after["TaskDuration"] - before["TaskDuration"]) / (after["Timestamp"] - before["Timestamp"])
+    drawn, busy = page.watch_idle(3)
     print(f"measured: hidden for 3 s during the blink: {drawn} frames drawn, main thread busy {busy:.3f}%")
     check(drawn == 0, f"a hidden page drew {drawn} frames")
     browser.call("Target.closeTarget", targetId=other)
