@@ -18,6 +18,7 @@ class Deadline {
 
   static Deadline after(double seconds);
   bool passed() const { return Clock::now() >= end_; }
+  Clock::time_point end() const { return end_; }
   // Whole milliseconds left, rounded up so that a wait never ends early;
   // 0 once passed. Fits poll()'s timeout.
   int millisecondsLeft() const;

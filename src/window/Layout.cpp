@@ -34,4 +34,9 @@ int windowScale(int desktopWidth, int desktopHeight) {
   return std::clamp(scale, 1, largestWindowScale);
 }
 
+WholeScale wholeScale(int pictureWidth, int pictureHeight, const Area& area) {
+  if (pictureWidth <= 0 || pictureHeight <= 0) return {};
+  return {std::max(1, area.width / pictureWidth), std::max(1, area.height / pictureHeight)};
+}
+
 }  // namespace morvidan

@@ -25,4 +25,13 @@ Area fitPicture(int outputWidth, int outputHeight);
 // most 3, at least 1.
 int windowScale(int desktopWidth, int desktopHeight);
 
+// The largest whole enlargement of a picture that fits the area on each side
+// (at least 1): every picture row becomes the same number of rows, and only
+// the last step, to the area's exact size, is filtered.
+struct WholeScale {
+  int x = 1;
+  int y = 1;
+};
+WholeScale wholeScale(int pictureWidth, int pictureHeight, const Area& area);
+
 }  // namespace morvidan

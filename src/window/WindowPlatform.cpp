@@ -4,6 +4,8 @@
 
 #include "system/Clock.h"
 #include "window/Keys.h"
+#include "window/TimedWait.h"
+#include "window/WindowManager.h"
 
 namespace morvidan {
 
@@ -31,6 +33,11 @@ bool losesContents(Uint8 windowEvent) {
   }
 }
 
+bool showsNothing(const char* driver) {
+  std::string name = driver != nullptr ? driver : "";
+  return name == "offscreen" || name == "dummy";
+}
+
 // Unless the player names a video driver, only drivers that show a window on
 // a display: SDL would otherwise fall back to drawing offscreen, unseen. The
 // Wayland driver is left out without a Wayland display, where it only complains.
@@ -40,28 +47,32 @@ void chooseVisibleDrivers() {
   std::string drivers;
   for (int k = 0; k < SDL_GetNumVideoDrivers(); ++k) {
     std::string name = SDL_GetVideoDriver(k);
-    if (name == "offscreen" || name == "dummy" || (name == "wayland" && !wayland)) continue;
+    if (showsNothing(name.c_str()) || (name == "wayland" && !wayland)) continue;
     drivers += (drivers.empty() ? "" : ",") + name;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-std::string sdlFailure() { return std::string("cannot open a window: ") + SDL_GetError(); }
+std::string failure(const std::string& reason) { return "cannot open a window: " + reason; }
+std::string sdlFailure() { return failure(SDL_GetError()); }
 
 }  // namespace
 
-WindowPlatform::WindowPlatform(FileSystem& files) : files_(files) {
+WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen) : files_(files) {
   chooseVisibleDrivers();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::string failure = sdlFailure();
-    SDL_Quit();
-    throw WindowUnavailable(failure);
-  }
+  // The quit signals come as events of their own.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   try {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(sdlFailure());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (unseen == UnseenDrivers::refused && showsNothing(driver)) {
+      throw WindowUnavailable(failure(std::string("the video driver ") + driver + " shows no window"));
+    }
     openWindow();
   } catch (...) {
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    quitSignals_.stop();
     SDL_Quit();
     throw;
   }
@@ -69,9 +80,10 @@ WindowPlatform::WindowPlatform(FileSystem& files) : files_(files) {
 }
 
 WindowPlatform::~WindowPlatform() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  destroyTextures();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  quitSignals_.stop();
   SDL_Quit();
 }
 
@@ -82,8 +94,20 @@ void WindowPlatform::openWindow() {
   window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shapeWidth * scale,
                              shapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw WindowUnavailable(sdlFailure());
+  SDL_Rect bounds = displayBounds();
+  SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
+  // A 320x200 picture needs no graphics driver stack: SDL's software renderer
+  // draws into the window's own frame buffer (unless the player names a renderer).
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) throw WindowUnavailable(sdlFailure());
+}
+
+SDL_Rect WindowPlatform::displayBounds() const {
+  SDL_Rect bounds{0, 0, 1024, 768};
+  SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds);
+  return bounds;
 }
 
 void WindowPlatform::present(const Screen& screen) {
@@ -112,12 +136,15 @@ void WindowPlatform::wait(const Screen& screen, double seconds) {
   Deadline deadline = Deadline::after(seconds);
   handlePending();
   show(screen);
-  while (!deadline.passed()) {
+  for (;;) {
+    int left = eventWaitMilliseconds(deadline.end() - Deadline::Clock::now());
+    if (left == 0) break;
     int idle = idleMilliseconds();
-    int left = deadline.millisecondsLeft();
     waitForEvent(idle < 0 ? left : std::min(idle, left));
     show(screen);
   }
+  sleepUntilExactly(deadline.end());
+  handlePending();
 }
 
 void WindowPlatform::pump(const Screen& screen) {
@@ -130,6 +157,7 @@ double WindowPlatform::clockSeconds() { return secondsSinceMidnight(); }
 void WindowPlatform::beep() { bell_.ring(); }
 
 void WindowPlatform::handlePending() {
+  if (quitSignals_.requested()) throw ProgramExit{0};
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
   bell_.settle();
@@ -158,13 +186,13 @@ void WindowPlatform::handle(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepWithinDisplay();
       if (losesContents(event.window.event)) stale_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET: stale_ = true; break;
     case SDL_RENDER_DEVICE_RESET:
-      // The texture went with the device.
-      if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-      texture_ = nullptr;
+      // The textures went with the device.
+      destroyTextures();
       stale_ = true;
       break;
     default: break;
@@ -184,9 +212,39 @@ void WindowPlatform::handleKey(const SDL_KeyboardEvent& key) {
 }
 
 void WindowPlatform::toggleFullScreen() {
+  stale_ = true;
+  if (windowedPlace_ || !windowManagerFillsScreen(window_)) {
+    toggleCoveringDisplay();
+    return;
+  }
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  stale_ = true;
+}
+
+void WindowPlatform::toggleCoveringDisplay() {
+  if (windowedPlace_) {
+    SDL_SetWindowSize(window_, windowedPlace_->w, windowedPlace_->h);
+    SDL_SetWindowPosition(window_, windowedPlace_->x, windowedPlace_->y);
+    windowedPlace_.reset();
+    return;
+  }
+  SDL_Rect place{};
+  SDL_GetWindowPosition(window_, &place.x, &place.y);
+  SDL_GetWindowSize(window_, &place.w, &place.h);
+  SDL_Rect bounds = displayBounds();
+  SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+  SDL_SetWindowSize(window_, bounds.w, bounds.h);
+  windowedPlace_ = place;
+}
+
+void WindowPlatform::keepWithinDisplay() {
+  SDL_Rect bounds = displayBounds();
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= bounds.w && height <= bounds.h) return;
+  SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
+  SDL_SetWindowSize(window_, std::min(width, bounds.w), std::min(height, bounds.h));
 }
 
 void WindowPlatform::show(const Screen& screen) {
@@ -194,16 +252,21 @@ void WindowPlatform::show(const Screen& screen) {
   if (changed) shownBlinking_ = hasBlinkingCells(screen);
   BlinkPhase phase = shownBlinking_ ? phaseAt(SDL_GetTicks64()) : BlinkPhase::visible;
   if (!changed && !stale_ && phase == shownPhase_) return;
-  draw(screen, phase);
   shownScreen_ = &screen;
   shownVersion_ = screen.version();
   shownPhase_ = phase;
+  Picture picture = drawPicture(screen, phase);
+  // A change of the model that shows the same pixels (the cage drawn again
+  // where it stands) is no new frame.
+  if (!stale_ && picture.width == shownPicture_.width && picture.pixels == shownPicture_.pixels) return;
+  shownPicture_ = std::move(picture);
   stale_ = false;
+  draw();
 }
 
-void WindowPlatform::draw(const Screen& screen, BlinkPhase phase) {
-  Picture picture = drawPicture(screen, phase);
-  ensureTexture(picture.width, picture.height);
+void WindowPlatform::draw() {
+  const Picture& picture = shownPicture_;
+  ensureTextures(picture.width, picture.height, pictureArea());
   SDL_UpdateTexture(texture_, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(Rgb)));
   compose();
   SDL_RenderPresent(renderer_);
@@ -211,23 +274,48 @@ void WindowPlatform::draw(const Screen& screen, BlinkPhase phase) {
 }
 
 void WindowPlatform::compose() {
+  Area area = pictureArea();
+  if (texture_ != nullptr) {
+    ensureTextures(textureWidth_, textureHeight_, area);
+    // Whole multiples of each pixel first, so that every row of the picture
+    // is as tall as the next; then the filtered last step to the area.
+    SDL_SetRenderTarget(renderer_, enlarged_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
   // The borders are cleared every frame: after a resize they hold garbage.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
   if (texture_ == nullptr) return;
-  Area area = pictureArea();
   SDL_Rect target{area.x, area.y, area.width, area.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, enlarged_, nullptr, &target);
 }
 
-void WindowPlatform::ensureTexture(int width, int height) {
-  if (texture_ != nullptr && width == textureWidth_ && height == textureHeight_) return;
+void WindowPlatform::ensureTextures(int width, int height, const Area& area) {
+  if (texture_ == nullptr || width != textureWidth_ || height != textureHeight_) {
+    destroyTextures();
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture_ == nullptr) throw WindowUnavailable(sdlFailure());
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    textureWidth_ = width;
+    textureHeight_ = height;
+  }
+  WholeScale scale = wholeScale(width, height, area);
+  if (enlarged_ != nullptr && enlargedWidth_ == width * scale.x && enlargedHeight_ == height * scale.y) return;
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
+  enlargedWidth_ = width * scale.x;
+  enlargedHeight_ = height * scale.y;
+  enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, enlargedWidth_,
+                                enlargedHeight_);
+  if (enlarged_ == nullptr) throw WindowUnavailable(sdlFailure());
+  SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+}
+
+void WindowPlatform::destroyTextures() {
+  if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-  if (texture_ == nullptr) throw WindowUnavailable(sdlFailure());
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  textureWidth_ = width;
-  textureHeight_ = height;
+  enlarged_ = nullptr;
+  texture_ = nullptr;
 }
 
 Area WindowPlatform::pictureArea() const {

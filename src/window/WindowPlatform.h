@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "window/Bell.h"
 #include "window/Layout.h"
 #include "window/Picture.h"
+#include "window/QuitSignals.h"
 
 namespace morvidan {
 
@@ -19,11 +21,15 @@ struct WindowUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Video drivers that draw where nobody sees it (SDL's offscreen and dummy):
+// refused for a player, who would play blind, allowed for tests.
+enum class UnseenDrivers { refused, allowed };
+
 // The game in a window: the screen model's own pixels at the original 4:3
 // shape, the keyboard as the original keyboard buffer, the bell as a tone.
 class WindowPlatform : public Platform {
  public:
-  explicit WindowPlatform(FileSystem& files);
+  explicit WindowPlatform(FileSystem& files, UnseenDrivers unseen = UnseenDrivers::refused);
   WindowPlatform(const WindowPlatform&) = delete;
   WindowPlatform& operator=(const WindowPlatform&) = delete;
   ~WindowPlatform() override;
@@ -42,7 +48,7 @@ class WindowPlatform : public Platform {
   Picture readOutput();
   Area pictureArea() const;
   BlinkPhase shownPhase() const { return shownPhase_; }
-  // Frames drawn so far: an unchanged screen draws none.
+  // Frames presented so far: a screen whose picture did not change presents none.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   Bell& bell() { return bell_; }
   SDL_Window* window() const { return window_; }
@@ -53,22 +59,38 @@ class WindowPlatform : public Platform {
   void handleKey(const SDL_KeyboardEvent& key);
   void handlePending();
   void toggleFullScreen();
+  // Full screen where no window manager makes one: the window moved over the whole display and back.
+  void toggleCoveringDisplay();
+  // A window larger than its display would need a frame buffer of its size
+  // for a picture no larger than the display: it is made the display's size.
+  void keepWithinDisplay();
+  SDL_Rect displayBounds() const;
   // Blocks for at most the given milliseconds (-1: until an event), then handles what came.
   void waitForEvent(int milliseconds);
   // How long an idle wait may block before the picture or the bell needs attention.
   int idleMilliseconds() const;
   void show(const Screen& screen);
-  void draw(const Screen& screen, BlinkPhase phase);
+  // Presents the picture on show.
+  void draw();
   // The frame into the renderer, not yet presented.
   void compose();
-  void ensureTexture(int width, int height);
+  // The picture's texture and its whole-number enlargement for the area.
+  void ensureTextures(int width, int height, const Area& area);
+  void destroyTextures();
 
+  // First made and last gone: it blocks its signals before SDL starts a thread.
+  QuitSignals quitSignals_;
   FileSystem& files_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  SDL_Texture* enlarged_ = nullptr;
+  int enlargedWidth_ = 0;
+  int enlargedHeight_ = 0;
+  // The window's place before it was moved over the whole display.
+  std::optional<SDL_Rect> windowedPlace_;
   Bell bell_;
   std::deque<std::string> keys_;
   // What is on show: which screen at which version and blink phase.
@@ -76,6 +98,8 @@ class WindowPlatform : public Platform {
   std::uint64_t shownVersion_ = 0;
   BlinkPhase shownPhase_ = BlinkPhase::visible;
   bool shownBlinking_ = false;
+  // The pixels of the last frame presented.
+  Picture shownPicture_;
   // The window lost or resized its contents since the last frame.
   bool stale_ = true;
   std::uint64_t framesDrawn_ = 0;

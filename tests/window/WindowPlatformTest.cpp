@@ -113,7 +113,7 @@ const bool offscreen = [] {
 
 struct WindowTest : ::testing::Test {
   MemoryFileSystem files;
-  WindowPlatform platform{files};
+  WindowPlatform platform{files, UnseenDrivers::allowed};
 };
 
 TEST_F(WindowTest, ShowsTheCalibrationMessageAsTheModelHasIt) {
@@ -166,7 +166,7 @@ TEST(Window, ResizedWindowKeepsThePictureWholeAndCentred) {
   Screen field = testing::screensAtKeyWaits(Table::standard).at(0);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   MemoryFileSystem files;
-  WindowPlatform platform(files);
+  WindowPlatform platform(files, UnseenDrivers::allowed);
   struct Size {
     int width;
     int height;
@@ -208,7 +208,7 @@ TEST_F(WindowTest, KeysComeOutInTheOrderTheyWerePressed) {
 TEST(Window, AltEnterTogglesFullScreenAndIsNoKey) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   MemoryFileSystem files;
-  WindowPlatform platform(files);
+  WindowPlatform platform(files, UnseenDrivers::allowed);
   Screen screen = testing::calibrationScreen();
   auto fullScreen = [&] { return (SDL_GetWindowFlags(platform.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
   ASSERT_FALSE(fullScreen());
@@ -233,7 +233,7 @@ TEST(Window, ClosingTheWindowEndsTheProgramWithStatusZero) {
   };
   for (const auto& action : actions) {
     MemoryFileSystem files;
-    WindowPlatform platform(files);
+    WindowPlatform platform(files, UnseenDrivers::allowed);
     push(ofType(SDL_QUIT));
     int status = -1;
     auto start = std::chrono::steady_clock::now();

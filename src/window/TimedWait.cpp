@@ -1,0 +1,28 @@
+#include "window/TimedWait.h"
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+
+namespace morvidan {
+
+namespace {
+
+constexpr auto eventWaitMargin = std::chrono::milliseconds(2);
+
+}  // namespace
+
+int eventWaitMilliseconds(std::chrono::nanoseconds left) {
+  auto milliseconds = std::chrono::floor<std::chrono::milliseconds>(left - eventWaitMargin).count();
+  if (milliseconds <= 0) return 0;
+  return milliseconds >= INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+}
+
+void sleepUntilExactly(std::chrono::steady_clock::time_point end) {
+  auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(end.time_since_epoch()).count();
+  timespec moment{static_cast<time_t>(since / 1'000'000'000), static_cast<long>(since % 1'000'000'000)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &moment, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace morvidan

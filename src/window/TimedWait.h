@@ -1,0 +1,17 @@
+#pragma once
+
+#include <chrono>
+
+namespace morvidan {
+
+// How long SDL's event wait may block of the time left in a timed wait, in
+// milliseconds; 0 once the rest is to be slept. SDL counts whole milliseconds
+// on a millisecond clock and may end a wait up to one early or late, so it
+// stops a margin short of the deadline.
+int eventWaitMilliseconds(std::chrono::nanoseconds left);
+
+// Sleeps to the moment on the monotonic clock (std::chrono::steady_clock's):
+// never before it, after it by no more than the kernel's timer slack.
+void sleepUntilExactly(std::chrono::steady_clock::time_point end);
+
+}  // namespace morvidan

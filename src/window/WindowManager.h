@@ -1,0 +1,13 @@
+#pragma once
+
+#include <SDL2/SDL_video.h>
+
+namespace morvidan {
+
+// Whether a window manager is there to make the window fill the screen when
+// SDL asks for full screen. A bare X server (a kiosk, a virtual display) has
+// none, and the window would stay as it is while SDL drew for the whole
+// screen. Other systems are taken at SDL's word.
+bool windowManagerFillsScreen(SDL_Window* window);
+
+}  // namespace morvidan
