@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The window game on a virtual X display: the calibration message, the fresh
 # field, arrow keys of both blocks, a resize, Esc to the winners' table, "n" to
-# the end with status 0. Screenshots of each stage go to <build>/window-shots;
-# the idle CPU while the game waits for a key is measured over 10 s.
+# the end with status 0. On the way: full screen with Alt+Enter and back on a
+# server without a window manager, and a resize far beyond the display.
+# Screenshots of each stage go to <build>/window-shots; the idle CPU while the
+# game waits for a key is measured over 10 s, and its resident memory.
 set -euo pipefail
 
 build=$(cd "${1:?usage: window_test.sh BUILD_DIRECTORY}" && pwd)
@@ -50,6 +52,17 @@ for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
 unset WAYLAND_DISPLAY
 
+# SDL's drivers that draw where nobody sees are refused like a missing display,
+# even when named and with a display there.
+for driver in dummy offscreen; do
+  status=0
+  SDL_VIDEODRIVER=$driver timeout 10 "$game" > "$work/unseen.out" 2> "$work/unseen.err" || status=$?
+  [[ $status -eq 1 ]] || fail "the $driver driver gives status $status, not 1"
+  [[ $(head -1 "$work/unseen.err") == "cannot open a window: the video driver $driver shows no window" ]] ||
+    fail "the $driver driver is not refused: $(cat "$work/unseen.err")"
+done
+echo "ok: the dummy and offscreen drivers are refused"
+
 cd "$work"
 "$game" --scores MORVIDAN.SCR > game.out 2> game.err &
 player=$!
@@ -79,8 +92,6 @@ shoot() {
 lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:; }
 # Compares a lit fraction: is VALUE OP LIMIT (awk's comparison).
 holds() { awk -v value="$1" -v limit="$3" "BEGIN { exit !(value $2 limit) }"; }
-# colours IMAGE: how many colours it holds.
-colours() { convert "$1" -unique-colors -format '%w' info:; }
 
 # until SECONDS NAME COLUMNS CHECK...: shoots until the check passes or time is up.
 until_shown() {
@@ -100,8 +111,8 @@ until_shown() {
 calibration_shown() {
   local model="$work/1-calibration-model.png"
   holds "$(lit "$model" 160x8+232+88)" '>' 0.15 &&
-    holds "$(convert "$model" -fill black -draw 'rectangle 232,88 391,95' -colorspace gray -format '%[fx:maxima]' info:)" \
-      '==' 0
+    holds "$(convert "$model" -fill black -draw 'rectangle 232,88 391,95' -colorspace gray -threshold 50% \
+      -format '%[fx:maxima]' info:)" '==' 0
 }
 until_shown 10 1-calibration 80 calibration_shown
 echo "ok: calibration message"
@@ -121,8 +132,13 @@ field_shown() {
     holds "$(lit "$model" 24x8+264+16)" '>' 0.1
 }
 until_shown 30 2-field 40 field_shown
-# Crisp pixels: the window holds black and white only, no blend of the two.
-[[ $(colours "$work/2-field-window.png") -eq 2 ]] || fail "the field shows $(colours "$work/2-field-window.png") colours"
+# Whole multiples across: only the last step down the rows is filtered, so a
+# row of the window blends at most two rows of the picture and holds at most
+# four shades (the two colours and the two mixes).
+shades=$(convert "$work/2-field-window.png" -colorspace gray -depth 8 txt:- |
+  awk -F'[,:]' 'NR > 1 { seen[$2 " " $NF] = 1 } END { for (k in seen) { split(k, p, " "); n[p[1]]++ }
+    for (r in n) if (n[r] > most) most = n[r]; print most }')
+((shades <= 4)) || fail "a row of the field holds $shades shades"
 [[ $windowWidth -eq 960 && $windowHeight -eq 720 ]] || fail "window is ${windowWidth}x${windowHeight}, not 960x720"
 cp "$work/2-field-model.png" "$work/fresh-model.png"
 echo "ok: field"
@@ -135,6 +151,7 @@ after=$(cpu_ticks)
 percent=$(awk -v used=$(( after - before )) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.2f", 100 * used / hz / 10 }')
 echo "measured: idle CPU while waiting for a key: $percent% of one core over 10 s"
 holds "$percent" '<' 1 || fail "idle CPU $percent% is not under 1%"
+echo "measured: resident memory in play: $(awk '/^VmRSS:/ { print $2, $3 }' "/proc/$player/status")"
 
 # 3. A resized window letterboxes the same picture at a whole multiple.
 xdotool windowsize "$window" 700 500
@@ -148,6 +165,39 @@ resized_shown() {
 until_shown 10 3-resized 40 resized_shown
 xdotool windowsize "$window" 960 720
 echo "ok: resized to 700x500, picture 640x480 centred"
+
+# Alt+Enter with no window manager: the window itself covers the display and
+# shows the whole picture; the second Alt+Enter puts it back in its place.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+place="$X,$Y"
+same_picture() { [[ $(compare -metric AE "$work/$1-model.png" "$work/fresh-model.png" null: 2>&1) == 0 ]]; }
+xdotool key --window "$window" alt+Return
+full_screen() { [[ $windowWidth -eq 1280 && $windowHeight -eq 1024 ]] && same_picture 3-full-screen; }
+until_shown 10 3-full-screen 40 full_screen
+xdotool key --window "$window" alt+Return
+windowed() { [[ $windowWidth -eq 960 && "$X,$Y" == "$place" ]] && same_picture 3-windowed; }
+until_shown 10 3-windowed 40 windowed
+echo "ok: Alt+Enter covers the display with the whole picture, and a second one brings the window back"
+
+# The largest size X allows: the window is kept to the display's size, and the
+# drawing with it, rather than a frame buffer of 4 GB.
+xdotool windowsize "$window" 32767 32767
+kept_to_display() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  ((WIDTH == 1280 && HEIGHT == 1024))
+}
+for _ in $(seq 100); do
+  running "$player" || fail "the game ended after a resize to 32767x32767"
+  kept_to_display && break
+  sleep 0.1
+done
+kept_to_display || fail "the window is ${WIDTH}x$HEIGHT after a resize to 32767x32767"
+xdotool windowmove "$window" 0 0
+until_shown 10 3-huge 40 same_picture 3-huge
+resident=$(awk '/^VmRSS:/ { print $2 }' "/proc/$player/status")
+((resident < 1000000)) || fail "resident memory $resident kB after the huge resize"
+xdotool windowsize "$window" 960 720
+echo "ok: a resize to 32767x32767 keeps the window to the display (resident memory $resident kB)"
 
 # 4. In play: down out of the bank onto the surface row, then right with both
 # arrow keys (the number pad's with Num Lock off): the miner stands at column 30.
