@@ -5,7 +5,7 @@
 # file left). The games run side by side on one virtual X display.
 set -euo pipefail
 
-build=$(cd "${1:?usage: signals_test.sh BUILD_DIRECTORY}" && pwd)
+build=$(cd "${1:?usage: quit_signals_test.sh BUILD_DIRECTORY}" && pwd)
 game=$build/morvidan-sdl
 scores=$build/score_file
 for program in "$game" "$scores"; do [[ -x $program ]] || { echo "FAIL: no $program"; exit 1; }; done
