@@ -6,12 +6,14 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <thread>
 #include <vector>
 
 #include "console/Console.h"
 #include "console/Font.h"
+#include "game/Flow.h"
 #include "headless/Headless.h"
 #include "window/ModelScreens.h"
 #include "window/TimedWait.h"
@@ -359,6 +361,71 @@ TEST_F(WindowTest, ChangedModelShowingTheSamePixelsPresentsNoFrame) {
   platform.present(console.screen());
   EXPECT_EQ(platform.framesDrawn(), before + 1);
   EXPECT_TRUE(showsModel(platform, console.screen()));
+}
+
+// The game on the headless platform, each of its screens also shown in the
+// window; counts the changes a player could see.
+class MirroredPlatform : public HeadlessPlatform {
+ public:
+  explicit MirroredPlatform(WindowPlatform& window) : window_(window) {}
+  int visibleChanges() const { return visibleChanges_; }
+
+  void present(const Screen& screen) override {
+    mirror(screen);
+    HeadlessPlatform::present(screen);
+  }
+  void waitForKey(const Screen& screen) override {
+    mirror(screen);
+    HeadlessPlatform::waitForKey(screen);
+  }
+  void wait(const Screen& screen, double seconds) override {
+    mirror(screen);
+    HeadlessPlatform::wait(screen, seconds);
+  }
+  void pump(const Screen& screen) override {
+    mirror(screen);
+    HeadlessPlatform::pump(screen);
+  }
+
+ private:
+  void mirror(const Screen& screen) {
+    Picture picture = drawPicture(screen, BlinkPhase::visible);
+    if (picture.width != last_.width || picture.pixels != last_.pixels) ++visibleChanges_;
+    last_ = std::move(picture);
+    window_.present(screen);
+  }
+
+  WindowPlatform& window_;
+  Picture last_;
+  int visibleChanges_ = 0;
+};
+
+// Into the lift, Up held at the top of the shaft (the cage drawn again where
+// it stands), then five rows down: a frame for each change a player sees, and
+// none for the Up keys.
+TEST_F(WindowTest, OneFramePerVisibleChangeWhileAKeyIsHeldInTheLift) {
+  MirroredPlatform game(platform);
+  Console console(game);
+  for (int k = 0; k < 8; ++k) game.type(keys::right);
+  std::uint64_t framesAtTheTop = 0;
+  int changesAtTheTop = 0;
+  game.whenIdle = [&](HeadlessPlatform&) {
+    ASSERT_EQ(console.screen().cell(3, 35).glyph, 4) << "the miner in the cage at the top";
+    framesAtTheTop = platform.framesDrawn();
+    changesAtTheTop = game.visibleChanges();
+    game.whenIdle = [&](HeadlessPlatform&) {
+      EXPECT_EQ(platform.framesDrawn(), framesAtTheTop) << "frames while Up was held at the top";
+      game.whenIdle = nullptr;
+      for (int k = 0; k < 5; ++k) game.type(keys::down);
+    };
+    for (int k = 0; k < 40; ++k) game.type(keys::up);
+  };
+  EXPECT_THROW(runProgram(console), ScriptEnded);
+  EXPECT_EQ(console.screen().cell(8, 35).glyph, 4) << "the miner in the cage five rows down";
+  EXPECT_EQ(game.visibleChanges() - changesAtTheTop, 5);
+  EXPECT_EQ(platform.framesDrawn(), static_cast<std::uint64_t>(game.visibleChanges()));
+  std::cout << "window frames: " << platform.framesDrawn() << " for " << game.visibleChanges()
+            << " visible changes\n";
 }
 
 // The brightness each lit row of the picture gives one column of the output,
