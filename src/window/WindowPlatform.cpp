@@ -70,6 +70,7 @@ WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen) : files_
     }
     openWindow();
   } catch (...) {
+    SDL_DelEventWatch(keepWithinDisplay, this);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     quitSignals_.stop();
@@ -80,6 +81,7 @@ WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen) : files_
 }
 
 WindowPlatform::~WindowPlatform() {
+  SDL_DelEventWatch(keepWithinDisplay, this);
   destroyTextures();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -96,6 +98,8 @@ void WindowPlatform::openWindow() {
   if (window_ == nullptr) throw WindowUnavailable(sdlFailure());
   SDL_Rect bounds = displayBounds();
   SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
+  // Ahead of the renderer's own watch, which makes a frame buffer of the new size.
+  SDL_AddEventWatch(keepWithinDisplay, this);
   // A 320x200 picture needs no graphics driver stack: SDL's software renderer
   // draws into the window's own frame buffer (unless the player names a renderer).
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -186,7 +190,6 @@ void WindowPlatform::handle(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepWithinDisplay();
       if (losesContents(event.window.event)) stale_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET: stale_ = true; break;
@@ -237,14 +240,19 @@ void WindowPlatform::toggleCoveringDisplay() {
   windowedPlace_ = place;
 }
 
-void WindowPlatform::keepWithinDisplay() {
-  SDL_Rect bounds = displayBounds();
-  int width = 0;
-  int height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  if (width <= bounds.w && height <= bounds.h) return;
-  SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
-  SDL_SetWindowSize(window_, std::min(width, bounds.w), std::min(height, bounds.h));
+int WindowPlatform::keepWithinDisplay(void* platform, SDL_Event* event) {
+  auto& self = *static_cast<WindowPlatform*>(platform);
+  if (event->type != SDL_WINDOWEVENT) return 0;
+  Uint8 change = event->window.event;
+  if (change != SDL_WINDOWEVENT_SIZE_CHANGED && change != SDL_WINDOWEVENT_RESIZED) return 0;
+  if (event->window.windowID != SDL_GetWindowID(self.window_)) return 0;
+  SDL_Rect bounds = self.displayBounds();
+  int width = event->window.data1;
+  int height = event->window.data2;
+  if (width <= bounds.w && height <= bounds.h) return 0;
+  SDL_SetWindowMaximumSize(self.window_, bounds.w, bounds.h);
+  SDL_SetWindowSize(self.window_, std::min(width, bounds.w), std::min(height, bounds.h));
+  return 0;
 }
 
 void WindowPlatform::show(const Screen& screen) {

@@ -62,8 +62,9 @@ class WindowPlatform : public Platform {
   // Full screen where no window manager makes one: the window moved over the whole display and back.
   void toggleCoveringDisplay();
   // A window larger than its display would need a frame buffer of its size
-  // for a picture no larger than the display: it is made the display's size.
-  void keepWithinDisplay();
+  // (4 GB at X's largest) for a picture no larger than the display: it is made
+  // the display's size as soon as SDL hears of the new size (an event watch).
+  static int keepWithinDisplay(void* platform, SDL_Event* event);
   SDL_Rect displayBounds() const;
   // Blocks for at most the given milliseconds (-1: until an event), then handles what came.
   void waitForEvent(int milliseconds);

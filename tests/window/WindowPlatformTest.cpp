@@ -409,16 +409,21 @@ TEST_F(WindowTest, OneFramePerVisibleChangeWhileAKeyIsHeldInTheLift) {
   for (int k = 0; k < 8; ++k) game.type(keys::right);
   std::uint64_t framesAtTheTop = 0;
   int changesAtTheTop = 0;
+  int idleWaits = 0;
   game.whenIdle = [&](HeadlessPlatform&) {
-    ASSERT_EQ(console.screen().cell(3, 35).glyph, 4) << "the miner in the cage at the top";
-    framesAtTheTop = platform.framesDrawn();
-    changesAtTheTop = game.visibleChanges();
-    game.whenIdle = [&](HeadlessPlatform&) {
-      EXPECT_EQ(platform.framesDrawn(), framesAtTheTop) << "frames while Up was held at the top";
-      game.whenIdle = nullptr;
-      for (int k = 0; k < 5; ++k) game.type(keys::down);
-    };
-    for (int k = 0; k < 40; ++k) game.type(keys::up);
+    switch (++idleWaits) {
+      case 1:
+        ASSERT_EQ(console.screen().cell(3, 35).glyph, 4) << "the miner in the cage at the top";
+        framesAtTheTop = platform.framesDrawn();
+        changesAtTheTop = game.visibleChanges();
+        for (int k = 0; k < 40; ++k) game.type(keys::up);
+        break;
+      case 2:
+        EXPECT_EQ(platform.framesDrawn(), framesAtTheTop) << "frames while Up was held at the top";
+        for (int k = 0; k < 5; ++k) game.type(keys::down);
+        break;
+      default: break;
+    }
   };
   EXPECT_THROW(runProgram(console), ScriptEnded);
   EXPECT_EQ(console.screen().cell(8, 35).glyph, 4) << "the miner in the cage five rows down";
