@@ -1,0 +1,109 @@
+# shellcheck shell=bash
+# Shared by the window scripts that run several games side by side on one
+# virtual X display, one case each; sourced with the build directory as $1.
+# Each case has a directory under $work; start_games runs its game there under
+# a shell that notes the pid and, once the game ends, its status, and puts its
+# window in a place of its own. run_cases then runs run_case NAME in each
+# directory, in a subshell, so that a failed check ends that case only.
+# shellcheck disable=SC2034  # variables for the sourcing scripts
+set -euo pipefail
+
+build=$(cd "${1:?usage: $0 BUILD_DIRECTORY}" && pwd)
+game=$build/morvidan-sdl
+work=$(mktemp -d)
+xvfb=""
+declare -A player=() windows=()
+
+cleanup() {
+  local pid
+  for pid in "${player[@]}"; do pkill -P "$pid" 2> /dev/null || true; done
+  if [[ -n $xvfb ]]; then kill "$xvfb" 2> /dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+need() {
+  local program
+  for program; do [[ -x $program ]] || { echo "FAIL: no $program"; exit 1; }; done
+}
+
+# Room for six 960x720 windows, three by two, so that none hides another.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 2920x1460x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+  DISPLAY=":$(head -1 "$work/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+  export SDL_AUDIODRIVER=dummy
+}
+
+start_games() {
+  local name tile pid column row
+  for name; do
+    (
+      cd "$work/$name"
+      "$game" --scores MORVIDAN.SCR > out 2> err &
+      echo $! > pid
+      status=0
+      wait $! || status=$?
+      echo $status > status
+    ) &
+    player[$name]=$!
+  done
+  tile=0
+  for name; do
+    for _ in $(seq 50); do [[ -s $work/$name/pid ]] && break; sleep 0.1; done
+    pid=$(< "$work/$name/pid")
+    windows[$name]=$(timeout 10 xdotool search --sync --all --pid "$pid" --name '^morvidan$' | head -1) ||
+      { echo "FAIL: $name: no window within 10 s"; exit 1; }
+    column=$((tile % 3)) row=$((tile / 3))
+    xdotool windowmove "${windows[$name]}" $((column * 970)) $((row * 730))
+    ((++tile))
+  done
+}
+
+case_failed() {
+  echo "FAIL: $case: $*"
+  [[ -s $work/$case/err ]] && sed 's/^/  stderr: /' "$work/$case/err"
+  exit 1
+}
+running() { [[ ! -s status ]]; }
+until_true() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    running || case_failed "the game ended while waiting for $what"
+    ((SECONDS < deadline)) || case_failed "no $what within $seconds s"
+    sleep 0.1
+  done
+}
+# The mean brightness of the case's window, 0 to 1.
+brightness() { import -window "$window" -colorspace gray -format '%[fx:mean]' info:; }
+brighter_than() { awk -v value="$(brightness)" -v limit="$1" 'BEGIN { exit !(value > limit) }'; }
+darker_than() { ! brighter_than "$1"; }
+key() { xdotool key --window "$window" "$@"; }
+
+# In a case's subshell: its name, game and window for the checks.
+enter_case() {
+  case=$1
+  pid=$(< pid)
+  window=${windows[$1]}
+}
+
+# Runs run_case in each case's directory with its pid and window; prints the count.
+run_cases() {
+  local what=$1 name checked=0 failures=0
+  shift
+  for name; do
+    if (cd "$work/$name" && enter_case "$name" && run_case "$name"); then :; else
+      ((++failures))
+    fi
+    ((++checked))
+  done
+  echo "$what: $checked checked, $failures failures"
+  ((failures == 0)) || exit 1
+  echo "PASS"
+}
