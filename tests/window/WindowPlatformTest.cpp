@@ -369,6 +369,8 @@ class MirroredPlatform : public HeadlessPlatform {
  public:
   explicit MirroredPlatform(WindowPlatform& window) : window_(window) {}
   int visibleChanges() const { return visibleChanges_; }
+  // Changes of the model, visible or not: the frames of a window drawing at each.
+  int modelChanges() const { return modelChanges_; }
 
   void present(const Screen& screen) override {
     mirror(screen);
@@ -391,13 +393,17 @@ class MirroredPlatform : public HeadlessPlatform {
   void mirror(const Screen& screen) {
     Picture picture = drawPicture(screen, BlinkPhase::visible);
     if (picture.width != last_.width || picture.pixels != last_.pixels) ++visibleChanges_;
+    if (screen.version() != lastVersion_) ++modelChanges_;
     last_ = std::move(picture);
+    lastVersion_ = screen.version();
     window_.present(screen);
   }
 
   WindowPlatform& window_;
   Picture last_;
+  std::uint64_t lastVersion_ = 0;
   int visibleChanges_ = 0;
+  int modelChanges_ = 0;
 };
 
 // Into the lift, Up held at the top of the shaft (the cage drawn again where
@@ -430,7 +436,7 @@ TEST_F(WindowTest, OneFramePerVisibleChangeWhileAKeyIsHeldInTheLift) {
   EXPECT_EQ(game.visibleChanges() - changesAtTheTop, 5);
   EXPECT_EQ(platform.framesDrawn(), static_cast<std::uint64_t>(game.visibleChanges()));
   std::cout << "window frames: " << platform.framesDrawn() << " for " << game.visibleChanges()
-            << " visible changes\n";
+            << " visible changes and " << game.modelChanges() << " changes of the model\n";
 }
 
 // The brightness each lit row of the picture gives one column of the output,
