@@ -56,7 +56,7 @@ unset WAYLAND_DISPLAY
 # even when named and with a display there.
 for driver in dummy offscreen; do
   status=0
-  SDL_VIDEODRIVER=$driver timeout 10 "$game" > "$work/unseen.out" 2> "$work/unseen.err" || status=$?
+  SDL_VIDEODRIVER=$driver timeout 10 "$game" --scores "$work/MORVIDAN.SCR" > "$work/unseen.out" 2> "$work/unseen.err" || status=$?
   [[ $status -eq 1 ]] || fail "the $driver driver gives status $status, not 1"
   [[ $(head -1 "$work/unseen.err") == "cannot open a window: the video driver $driver shows no window" ]] ||
     fail "the $driver driver is not refused: $(cat "$work/unseen.err")"
