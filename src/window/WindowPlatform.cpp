@@ -70,21 +70,20 @@ WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen) : files_
     }
     openWindow();
   } catch (...) {
-    SDL_DelEventWatch(keepWithinDisplay, this);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    quitSignals_.stop();
-    SDL_Quit();
+    closeAll();
     throw;
   }
   SDL_StartTextInput();
 }
 
-WindowPlatform::~WindowPlatform() {
+WindowPlatform::~WindowPlatform() { closeAll(); }
+
+void WindowPlatform::closeAll() {
   SDL_DelEventWatch(keepWithinDisplay, this);
   destroyTextures();
-  SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  // Before SDL's event queue goes: no signal's event may reach it after.
   quitSignals_.stop();
   SDL_Quit();
 }

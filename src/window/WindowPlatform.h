@@ -55,6 +55,8 @@ class WindowPlatform : public Platform {
 
  private:
   void openWindow();
+  // Everything opened, in the order it may go.
+  void closeAll();
   void handle(const SDL_Event& event);
   void handleKey(const SDL_KeyboardEvent& key);
   void handlePending();
