@@ -318,18 +318,28 @@ TEST(TimedWait, SDLsWaitStopsShortOfTheDeadlineAndAPreciseSleepTakesTheRest) {
     int milliseconds;
   };
   const Step table[] = {
-      {-1ms, 0},   {0ms, 0},    {100us, 0},   {1900us, 0},   {2999us, 0},  {3ms, 1},
-      {10ms, 8},   {10500us, 8}, {800ms, 798}, {5000s, 4'999'998}, {nanoseconds::max(), INT_MAX},
+      {-1ms, 0},  {0ms, 0},      {100us, 0},     {1900us, 0},           {2999us, 0},
+      {3100us, 1}, {10ms, 7},    {10500us, 8},   {800ms, 790},          {4s, 3958},
+      {5000s, 4'949'998},        {nanoseconds::max(), INT_MAX},
   };
   for (const Step& step : table) {
     SCOPED_TRACE(::testing::Message() << step.left.count() << " ns left");
     int milliseconds = eventWaitMilliseconds(step.left);
     EXPECT_EQ(milliseconds, step.milliseconds);
     if (milliseconds == 0 || milliseconds == INT_MAX) continue;
-    // SDL's wait, ending a millisecond late, still leaves time to the deadline;
-    // the sleep that ends it, during which events wait, is a few milliseconds at most.
-    EXPECT_LE(std::chrono::milliseconds(milliseconds + 1), step.left - 1ms);
-    EXPECT_LT(step.left - std::chrono::milliseconds(milliseconds), 4ms);
+    // SDL's wait, ending a millisecond late and a further 1% late (the
+    // kernel's slack for a niced process), still ends before the deadline.
+    EXPECT_LE(std::chrono::milliseconds(milliseconds + 1) * 101 / 100, step.left - 1ms);
+    // Waits that end on time leave, after a few looks, a short rest to sleep
+    // (during which events wait): a few milliseconds at most.
+    nanoseconds rest = step.left;
+    int looks = 0;
+    for (int wait = milliseconds; wait > 0; wait = eventWaitMilliseconds(rest), ++looks) {
+      rest -= std::chrono::milliseconds(wait);
+    }
+    EXPECT_GT(rest, 0ms);
+    EXPECT_LT(rest, 4ms);
+    EXPECT_LE(looks, 6);
   }
 }
 
