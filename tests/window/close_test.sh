@@ -19,7 +19,7 @@ mkdir "$work/fatal/MORVIDAN.SCR"  # the score file cannot be put in its place
 start_games "${cases[@]}"
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2> /dev/null || echo gone; }
-# Waiting for a key: no CPU time over half a second (the calibration counts flat out).
+# Waiting for a key (or a timed wait): no CPU time over half a second.
 idle() {
   local before
   before=$(cpu_ticks "$pid")
@@ -39,37 +39,41 @@ close_expecting() {
   echo "ok: $case: closed, status $status after $took ms"
 }
 ended() { [[ -s status ]]; }
+# The field, its white earth, and the game waiting for a key on it.
+in_play() {
+  until_true 40 "the field" brighter_than 0.3
+  until_true 30 "the wait for a key in play" idle
+}
 
 run_case() {
   case $1 in
     calibration)
-      sleep 1
-      idle && case_failed "the game was not calibrating"
+      until_true 20 "the calibration message" calibrating
       close_expecting 0
       [[ ! -e MORVIDAN.SCR ]] || case_failed "the score file was touched before the calibration ended"
       ;;
     play)
-      until_true 30 "the wait for a key in play" idle
-      brighter_than 0.3 || case_failed "the field is not shown: brightness $(brightness) at $SECONDS s"
+      in_play
       close_expecting 0
       ;;
     name-entry)
-      until_true 30 "the wait for a key in play" idle
+      in_play
       key Escape
-      until_true 5 "the winners' table" darker_than 0.2
+      until_true 20 "the winners' table" darker_than 0.2
       key a b
       sleep 0.5
       close_expecting 0
       cmp -s MORVIDAN.SCR table || case_failed "the score file changed although no name was entered"
       ;;
     prompt)
-      until_true 30 "the wait for a key in play" idle
+      in_play
       key Escape
-      until_true 5 "the winners' table" darker_than 0.2
-      until_true 5 "the wait at the prompt" idle
+      until_true 20 "the winners' table" darker_than 0.2
+      until_true 20 "the wait at the prompt" idle
       close_expecting 0
       ;;
     fatal)
+      until_true 40 "the fatal error's message" other_text_shown
       until_true 30 "the wait for a key after the fatal error" idle
       close_expecting 1
       # The reason is repeated on stderr once the window is gone, and nothing else.

@@ -85,6 +85,17 @@ brightness() { import -window "$window" -colorspace gray -format '%[fx:mean]' in
 brighter_than() { awk -v value="$(brightness)" -v limit="$1" 'BEGIN { exit !(value > limit) }'; }
 darker_than() { ! brighter_than "$1"; }
 key() { xdotool key --window "$window" "$@"; }
+# The brightest pixel of the window's shot, 0 to 1, outside or inside the place
+# of the calibration message ("CEKEJ - INICIALIZACE" on row 12 of the
+# 80-column screen, in a 960x720 window).
+shot() { import -window "$window" shot.png; }
+outside_message() { convert shot.png -fill black -draw 'rectangle 340,308 599,351' -colorspace gray -format '%[fx:maxima]' info:; }
+inside_message() { convert shot.png -crop 260x44+340+308 +repage -colorspace gray -format '%[fx:maxima]' info:; }
+above_half() { awk -v value="$1" 'BEGIN { exit !(value > 0.5) }'; }
+# The calibration screen: its message and nothing else.
+calibrating() { shot && above_half "$(inside_message)" && ! above_half "$(outside_message)"; }
+# A text screen other than the calibration's.
+other_text_shown() { shot && above_half "$(outside_message)"; }
 
 # In a case's subshell: its name, game and window for the checks.
 enter_case() {

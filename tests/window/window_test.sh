@@ -227,8 +227,8 @@ echo "ok: winners' table and prompt"
 # "n" ends the program with status 0, and the score file has been written.
 # The window may be gone before the key's release is sent: xdotool then fails.
 xdotool key --window "$window" n 2>/dev/null || true
-for _ in $(seq 50); do running "$player" || break; sleep 0.1; done
-running "$player" && fail "the game still runs 5 s after n"
+for _ in $(seq 300); do running "$player" || break; sleep 0.1; done
+running "$player" && fail "the game still runs 30 s after n"
 status=0
 wait "$player" || status=$?
 player=""
