@@ -137,9 +137,10 @@ void Console::endProgram() {
 }
 
 void Console::fatalError(const RuntimeError& error) {
-  failure_ = std::string(errorText(error.code())) + " in " + error.place();
+  std::string message = std::string(errorText(error.code())) + " in " + error.place();
+  failure_ = error.detail().empty() ? message : error.detail();
   lineEnd();
-  putText(failure_);
+  putText(message);
   lineEnd();
   closeQuietly();
   putText("Hit any key to return to system");

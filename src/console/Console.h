@@ -67,8 +67,9 @@ class Console {
   // "Hit any key to return to system", a key; then the start-up mode.
   // The caller exits with a non-zero status.
   void fatalError(const RuntimeError& error);
-  // The fatal message ("Disk full in saveScores"), empty when none was shown:
-  // the back ends repeat it on standard error once the display is restored.
+  // What the fatal message was about, empty when none was shown: the back
+  // ends repeat it on standard error once the display is restored. A file's
+  // failure in plain words with its path, else the message itself.
   const std::string& failure() const { return failure_; }
 
  private:

@@ -18,10 +18,6 @@ constexpr char endOfFile = 26;
 constexpr char nul = 0;
 constexpr std::size_t packedLength = 4;
 
-void check(FileSystem::Status status, const char* place) {
-  if (status) raise(*status, place);
-}
-
 }  // namespace
 
 std::string packScore(float value) {
@@ -51,11 +47,18 @@ void SequentialFile::openForReading(const std::string& name) {
 
 void SequentialFile::openForWriting(const std::string& name) {
   if (isOpen()) raise(ErrorCode::fileAlreadyOpen, "openForWriting");
-  if (auto failure = files_.create(name)) {
-    files_.abandon();
-    raise(*failure, "openForWriting");
-  }
+  if (auto failure = files_.create(name)) failWriting(*failure, "openForWriting");
   state_ = State::writing;
+}
+
+void SequentialFile::lockFile(const std::string& name) { check(files_.lock(name), "lockFile"); }
+
+void SequentialFile::unlockFile() { files_.unlock(); }
+
+void SequentialFile::keepDamaged(const std::string& name) { check(files_.keepDamaged(name), "keepDamaged"); }
+
+void SequentialFile::check(FileSystem::Status status, const char* place) {
+  if (status) raise(*status, place, files_.lastFailure());
 }
 
 std::string SequentialFile::readField() {
@@ -151,14 +154,15 @@ void SequentialFile::reset() {
 }
 
 void SequentialFile::failWriting(ErrorCode error, const char* place) {
-  abandonFile();
-  raise(error, place);
+  std::string detail = files_.lastFailure();
+  files_.abandon();
+  reset();
+  raise(error, place, std::move(detail));
 }
 
 std::string_view SequentialFile::unreadBytes() const {
   if (state_ != State::reading) return {};
   return std::string_view(bytes_).substr(position_);
 }
-
 
 }  // namespace morvidan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,15 +10,25 @@
 namespace morvidan {
 
 // The file system under the game's one file. Every operation reports its
-// failure as the error the player would see; nullopt is success.
+// failure as the error the player would see; nullopt is success, and
+// lastFailure() then says what failed in plain words.
 // Writing never touches the named file until commit(): the bytes go to a new
-// file beside it, which commit() renames over the name.
+// file beside it, which commit() renames over the name. Only where the
+// directory takes no new file are they written into the file itself, at flush().
 class FileSystem {
  public:
   using Status = std::optional<ErrorCode>;
+  // The most of a file that is read: far more than any table.
+  static constexpr std::size_t readLimit = 64 * 1024;
   virtual ~FileSystem() = default;
 
+  // The first readLimit bytes of a plain file.
   virtual Status readAll(const std::string& name, std::string& bytes) = 0;
+  // Excludes every other game's lock of the file until unlock(); waits a few seconds at most.
+  virtual Status lock(const std::string& name) = 0;
+  virtual void unlock() = 0;  // never fails
+  // Copies the file to its name with ".damaged" appended, over an older copy.
+  virtual Status keepDamaged(const std::string& name) = 0;
   virtual Status create(const std::string& name) = 0;  // the new file beside name
   virtual Status write(std::string_view bytes) = 0;
   virtual Status flush() = 0;  // to the disk
@@ -25,6 +36,8 @@ class FileSystem {
   virtual Status commit() = 0;  // rename the closed new file over name
   // Drops a new file that will not be committed; never fails.
   virtual void abandon() = 0;
+  // The last failure: what was done, the file's full path and the reason.
+  virtual std::string lastFailure() const = 0;
 };
 
 // 32-bit signed integer of the rounded value (halves to even), least significant byte first.
@@ -50,6 +63,11 @@ class SequentialFile {
   void closeFile();
   // Closes without putting a file being written in place.
   void abandonFile();
+  // The game's lock of the named file, held until unlockFile().
+  void lockFile(const std::string& name);
+  void unlockFile();
+  // Keeps the named file beside it as the latest damaged one before it is replaced.
+  void keepDamaged(const std::string& name);
 
   // While open for reading: every byte not yet read, a byte 26 included (the
   // field rules stop there; a reader of a fixed layout knows its lengths).
@@ -63,6 +81,7 @@ class SequentialFile {
   std::string unquotedField();
   void skipSeparator();
   void reset();
+  void check(FileSystem::Status status, const char* place);
   [[noreturn]] void failWriting(ErrorCode error, const char* place);
 
   FileSystem& files_;

@@ -22,9 +22,14 @@ std::string_view errorText(ErrorCode code) {
   return "Illegal function call";
 }
 
-RuntimeError::RuntimeError(ErrorCode code, std::string place)
-    : std::runtime_error(std::string(errorText(code))), code_(code), place_(std::move(place)) {}
+RuntimeError::RuntimeError(ErrorCode code, std::string place, std::string detail)
+    : std::runtime_error(std::string(errorText(code))),
+      code_(code),
+      place_(std::move(place)),
+      detail_(std::move(detail)) {}
 
-void raise(ErrorCode code, std::string place) { throw RuntimeError(code, std::move(place)); }
+void raise(ErrorCode code, std::string place, std::string detail) {
+  throw RuntimeError(code, std::move(place), std::move(detail));
+}
 
 }  // namespace morvidan

@@ -9,22 +9,40 @@ void MemoryFileSystem::failOperation(int k, ErrorCode error) {
   failWith_ = error;
 }
 
-FileSystem::Status MemoryFileSystem::step() {
+FileSystem::Status MemoryFileSystem::step(const char* doing, const std::string& name) {
   ++operations_;
-  if (operations_ == failAt_) return failWith_;
-  return std::nullopt;
+  if (operations_ != failAt_) return std::nullopt;
+  lastFailure_ = std::string(doing) + " " + name + ": " + std::string(errorText(failWith_));
+  return failWith_;
 }
 
 FileSystem::Status MemoryFileSystem::readAll(const std::string& name, std::string& bytes) {
-  if (auto failure = step()) return failure;
+  if (auto failure = step("cannot read", name)) return failure;
   auto found = files.find(name);
-  if (found == files.end()) return ErrorCode::fileNotFound;
-  bytes = found->second;
+  if (found == files.end()) {
+    lastFailure_ = "cannot read " + name + ": no such file";
+    return ErrorCode::fileNotFound;
+  }
+  bytes = found->second.substr(0, readLimit);
+  return std::nullopt;
+}
+
+FileSystem::Status MemoryFileSystem::lock(const std::string& name) {
+  if (auto failure = step("cannot lock", name)) return failure;
+  locked_ = true;
+  return std::nullopt;
+}
+
+void MemoryFileSystem::unlock() { locked_ = false; }
+
+FileSystem::Status MemoryFileSystem::keepDamaged(const std::string& name) {
+  if (auto failure = step("cannot keep a copy of", name)) return failure;
+  files[name + ".damaged"] = files.at(name);
   return std::nullopt;
 }
 
 FileSystem::Status MemoryFileSystem::create(const std::string& name) {
-  if (auto failure = step()) return failure;
+  if (auto failure = step("cannot write", name)) return failure;
   pendingName_ = name;
   pendingBytes_.clear();
   pending_ = true;
@@ -32,16 +50,16 @@ FileSystem::Status MemoryFileSystem::create(const std::string& name) {
 }
 
 FileSystem::Status MemoryFileSystem::write(std::string_view bytes) {
-  if (auto failure = step()) return failure;
+  if (auto failure = step("cannot write", pendingName_)) return failure;
   pendingBytes_.append(bytes);
   return std::nullopt;
 }
 
-FileSystem::Status MemoryFileSystem::flush() { return step(); }
-FileSystem::Status MemoryFileSystem::close() { return step(); }
+FileSystem::Status MemoryFileSystem::flush() { return step("cannot write", pendingName_); }
+FileSystem::Status MemoryFileSystem::close() { return step("cannot write", pendingName_); }
 
 FileSystem::Status MemoryFileSystem::commit() {
-  if (auto failure = step()) return failure;
+  if (auto failure = step("cannot write", pendingName_)) return failure;
   files[pendingName_] = pendingBytes_;
   pending_ = false;
   return std::nullopt;

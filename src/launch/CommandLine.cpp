@@ -148,8 +148,6 @@ std::string helpText(std::string_view program, const std::optional<fs::path>& ta
 
 std::string versionText(std::string_view program) { return std::string(program) + " " + MORVIDAN_VERSION + "\n"; }
 
-std::string CommandLine::tableFolder() const { return table.has_parent_path() ? table.parent_path().string() : "."; }
-
 CommandLine readCommandLine(std::string_view program, const std::vector<std::string_view>& arguments,
                        const Environment& environment, std::ostream& out, std::ostream& errors) {
   Options options = parseOptions(arguments);

@@ -46,10 +46,6 @@ std::string versionText(std::string_view program);
 struct CommandLine {
   std::optional<int> exitStatus;
   std::filesystem::path table;
-
-  // The table's folder and file name, as the real file system takes them.
-  std::string tableFolder() const;
-  std::string tableName() const { return table.filename().string(); }
 };
 
 // Answers the command line before anything is drawn: help and version on

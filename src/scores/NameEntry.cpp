@@ -20,11 +20,6 @@ const std::string emptyNameField(longestName + 1, ' ');
 
 int entryRow(const ScoreTable& table) { return 2 * table.newRank + 8; }
 
-bool entersTable(const ScoreTable& table) {
-  float score = table.scoreValues[checkSlot];
-  return score > table.scoreValues[tableSize] && score != 0;
-}
-
 // Below every entry with an equal score.
 void findRank(ScoreTable& table) {
   for (int k = 1; k <= tableSize; ++k) {

@@ -39,7 +39,22 @@ float checkValue(const ScoreTable& table) {
   return check;
 }
 
-bool checkHolds(const ScoreTable& table) { return checkValue(table) == unpackScore(table.scorePacked[checkSlot]); }
+// A stored score that single precision does not hold exactly would be
+// written back altered, or could not be packed at all (2147483647 reads as
+// 2^31): such a file is damaged, not a table to break every later save.
+bool packable(std::string_view packed) {
+  constexpr float packLimit = 2147483648.0f;
+  float score = unpackScore(packed);
+  return score >= -packLimit && score < packLimit && packScore(score) == packed.substr(0, packedLength);
+}
+
+// The check value holds, and every score can be written back as it was read.
+bool tableHolds(const ScoreTable& table) {
+  for (int i = 1; i <= tableSize; ++i) {
+    if (!packable(table.scorePacked[i])) return false;
+  }
+  return checkValue(table) == unpackScore(table.scorePacked[checkSlot]);
+}
 
 // The six records exactly as saveScores writes them: quote, name, quote comma
 // quote, the four packed bytes as they stand, quote, 13, 10. Taking the packed
@@ -85,7 +100,7 @@ class LayoutReader {
   Outcome completeSplit() const {
     ScoreTable candidate;
     fill(candidate);
-    return checkHolds(candidate) ? Outcome::accepted : Outcome::checkFails;
+    return tableHolds(candidate) ? Outcome::accepted : Outcome::checkFails;
   }
 
   bool recordAt(std::size_t start, std::size_t length) const {
@@ -124,11 +139,15 @@ void readByFields(SequentialFile& file, ScoreTable& table) {
   }
 }
 
+void readRecords(SequentialFile& file, ScoreTable& table) {
+  LayoutReader layout(file.unreadBytes());
+  if (!layout.read(table)) readByFields(file, table);
+}
+
 void readTable(Game& game) {
   SequentialFile& file = game.console.file();
   file.openForReading(scoreFileName);
-  LayoutReader layout(file.unreadBytes());
-  if (!layout.read(game.state.scores)) readByFields(file, game.state.scores);
+  readRecords(file, game.state.scores);
   file.closeFile();
 }
 
@@ -147,7 +166,8 @@ void packTable(ScoreTable& table) {
   table.scorePacked[checkSlot] = packScore(checkValue(table));
 }
 
-void writeTable(SequentialFile& file, const ScoreTable& table) {
+void writeTable(SequentialFile& file, ScoreTable& table) {
+  packTable(table);
   file.openForWriting(scoreFileName);
   for (int k = 1; k <= checkSlot; ++k) file.writeRecord(table.scoreNames[k], table.scorePacked[k]);
   file.closeFile();
@@ -161,7 +181,71 @@ void readBackDefaults(Game& game) {
   } catch (const RuntimeError&) {
     raise(ErrorCode::deviceIOError, "loadScores");
   }
-  if (!checkHolds(game.state.scores)) raise(ErrorCode::deviceIOError, "verifyScores");
+  if (!tableHolds(game.state.scores)) raise(ErrorCode::deviceIOError, "verifyScores");
+}
+
+// Held from the reading of the table on disk to the end of its writing, so
+// that no other game's save comes between the two.
+class TableLock {
+ public:
+  explicit TableLock(SequentialFile& file) : file_(file) { file_.lockFile(scoreFileName); }
+  ~TableLock() { file_.unlockFile(); }
+  TableLock(const TableLock&) = delete;
+  TableLock& operator=(const TableLock&) = delete;
+
+ private:
+  SequentialFile& file_;
+};
+
+enum class OnDisk { missing, damaged, sound };
+
+// The table on disk as it is now. Only a file that was read and found wanting
+// is damaged: one that cannot be read at all is an error, and stays as it is.
+OnDisk readAgain(SequentialFile& file, ScoreTable& table) {
+  try {
+    file.openForReading(scoreFileName);
+  } catch (const RuntimeError& error) {
+    if (error.code() != ErrorCode::fileNotFound) throw;
+    return OnDisk::missing;
+  }
+  try {
+    readRecords(file, table);
+  } catch (const RuntimeError&) {
+    file.abandonFile();
+    return OnDisk::damaged;
+  }
+  file.closeFile();
+  return tableHolds(table) ? OnDisk::sound : OnDisk::damaged;
+}
+
+// At start-up the default table replaces a missing or damaged file, unless
+// another game has put a sound table there since it was first read.
+void recover(Game& game, OnDisk found, const ScoreTable& onDisk) {
+  ScoreTable& table = game.state.scores;
+  if (found == OnDisk::sound) {
+    table = onDisk;
+    return;
+  }
+  putDefaultTable(table);
+  writeTable(game.console.file(), table);
+  readBackDefaults(game);
+}
+
+// After a game its entry goes into the table on disk as the high-score step
+// puts a new score into a table, so that what other games stored meanwhile
+// stays; when they have pushed it out, nothing is written. A file that is
+// missing or damaged gets the table this game showed.
+void store(Game& game, OnDisk found, ScoreTable& onDisk) {
+  ScoreTable& shown = game.state.scores;
+  if (found != OnDisk::sound) {
+    writeTable(game.console.file(), shown);
+    return;
+  }
+  onDisk.scoreNames[checkSlot] = shown.scoreNames[shown.newIndex];
+  onDisk.scoreValues[checkSlot] = shown.scoreValues[shown.newIndex];
+  if (!entersTable(onDisk)) return;
+  sortScores(onDisk);
+  writeTable(game.console.file(), onDisk);
 }
 
 }  // namespace
@@ -172,21 +256,26 @@ void loadScores(Game& game) {
 }
 
 void verifyScores(Game& game) {
-  if (checkHolds(game.state.scores)) return;
+  if (tableHolds(game.state.scores)) return;
   saveScores(game);
 }
 
+// Under the lock the file is read again: what another game wrote since this
+// one read it is kept, and a damaged file is kept beside it before it is
+// replaced. A read that failed part-way leaves the file open; a file being
+// written never is: its failures drop the new file.
 void saveScores(Game& game) {
   SequentialFile& file = game.console.file();
-  ScoreTable& table = game.state.scores;
-  // A read that failed part-way leaves the file open. A file being written
-  // never is: its failures drop the new file, so nothing half written is kept.
   if (file.isOpen()) file.abandonFile();
-  bool recovering = game.state.firstLoad == 1;
-  if (recovering) putDefaultTable(table);
-  packTable(table);
-  writeTable(file, table);
-  if (recovering) readBackDefaults(game);
+  TableLock lock(file);
+  ScoreTable onDisk;
+  OnDisk found = readAgain(file, onDisk);
+  if (found == OnDisk::damaged) file.keepDamaged(scoreFileName);
+  if (game.state.firstLoad == 1) {
+    recover(game, found, onDisk);
+  } else {
+    store(game, found, onDisk);
+  }
 }
 
 }  // namespace morvidan

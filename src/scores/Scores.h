@@ -16,6 +16,10 @@ void readName(Game& game);
 void showWinners(Game& game);
 void sortScores(Game& game);
 void storeWinners(Game& game);
+// The rules of the high-score step for any table with a new score in slot 6:
+// whether it enters, and the sort that moves it to its rank.
+bool entersTable(const ScoreTable& table);
+void sortScores(ScoreTable& table);
 // Where a score's text starts in the table, so that its last digit stands in
 // column 28 whatever its length.
 int scoreColumn(float score);

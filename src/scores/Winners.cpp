@@ -46,10 +46,16 @@ void showWinners(Game& game) {
   }
 }
 
+bool entersTable(const ScoreTable& table) {
+  float score = table.scoreValues[checkSlot];
+  return score > table.scoreValues[tableSize] && score != 0;
+}
+
+void sortScores(Game& game) { sortScores(game.state.scores); }
+
 // Starts again from the top after every swap; only a strictly greater score
 // moves up, so equal scores keep their order.
-void sortScores(Game& game) {
-  ScoreTable& table = game.state.scores;
+void sortScores(ScoreTable& table) {
   int k = 1;
   while (k <= tableSize) {
     if (table.scoreValues[k + 1] > table.scoreValues[k]) {

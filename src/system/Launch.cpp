@@ -14,7 +14,7 @@ namespace {
 
 int playGuarded(const CommandLine& commandLine, const PlayOn& play, std::string& failure) {
   try {
-    PosixFileSystem files(commandLine.tableFolder(), commandLine.tableName());
+    PosixFileSystem files(commandLine.table);
     return play(files, failure);
   } catch (const ProgramExit& exit) {
     return exit.status;

@@ -1,47 +1,67 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "console/Files.h"
-#include "scores/Scores.h"
 
 namespace morvidan {
 
-// The real files, named relative to one directory. A new file is written
-// beside its name under a unique temporary name and renamed over the name only
-// when it is complete, so a crash, a kill or a full disk leaves the old file.
+// The real file of the game, at a path of its own: whatever name the game
+// opens it by, the file is `table` (a symbolic link there is followed, and
+// everything the save puts beside the file goes beside its target).
+// A new file is written beside the file under a unique temporary name, given
+// the old file's mode and owner, and renamed over it only when it is complete,
+// so a crash, a kill or a full disk leaves the old file. Where the directory
+// refuses a new file but the file itself may be written, it is rewritten in
+// place instead: truncated, written and flushed.
+// Temporary files that a killed save left are removed when it is made.
 class PosixFileSystem : public FileSystem {
  public:
-  // The game opens its score file by its own name; `tableName` is the name
-  // the file has in `directory` (the player may keep it under another).
-  explicit PosixFileSystem(std::string directory = ".", std::string tableName = scoreFileName);
+  explicit PosixFileSystem(std::filesystem::path table = "MORVIDAN.SCR", double lockSeconds = 5);
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   Status readAll(const std::string& name, std::string& bytes) override;
+  Status lock(const std::string& name) override;
+  void unlock() override;
+  Status keepDamaged(const std::string& name) override;
   Status create(const std::string& name) override;
   Status write(std::string_view bytes) override;
   Status flush() override;
   Status close() override;
   Status commit() override;
   void abandon() override;
+  std::string lastFailure() const override { return lastFailure_; }
 
   // The temporary file being written, empty when none (for tests).
   const std::string& temporaryPath() const { return temporaryPath_; }
+  // The lock beside the file, which stays there between saves.
+  std::filesystem::path lockPath() const;
 
  private:
-  std::string pathOf(const std::string& name) const;
-  Status openTemporary();
+  Status failed(int error, const char* doing, const std::filesystem::path& path);
+  Status notAFile(const std::filesystem::path& path);
   Status readDescriptor(int descriptor, std::string& bytes);
-  void syncDirectory();
+  Status acquire(int descriptor, const std::filesystem::path& path);
+  Status openTemporary(const std::filesystem::path& beside, const char* doing, const std::filesystem::path& named,
+                       int& descriptor, std::string& path);
+  Status copyDamaged(int from, const std::filesystem::path& target);
+  Status copyInto(int from, int to, const std::filesystem::path& path);
+  Status writeInPlace();
+  void removeStaleTemporaries();
 
-  std::string directory_;
-  std::string tableName_;
-  std::string targetPath_;
+  std::filesystem::path table_;
+  double lockSeconds_;
+  std::string lastFailure_;
+  int lockDescriptor_ = -1;
+  std::filesystem::path targetPath_;
   std::string temporaryPath_;
   int descriptor_ = -1;
+  bool inPlace_ = false;
+  std::string inPlaceBytes_;
 };
 
 }  // namespace morvidan

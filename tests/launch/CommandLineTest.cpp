@@ -116,8 +116,6 @@ TEST_F(LaunchFolder, MakesTheDataFolderAndItsMissingParentsPrivate) {
   CommandLine result = launch({}, Environment{nullptr, home.c_str()});
   EXPECT_FALSE(result.exitStatus);
   EXPECT_EQ(result.table, base / "home/.local/share/morvidan/MORVIDAN.SCR");
-  EXPECT_EQ(result.tableFolder(), (base / "home/.local/share/morvidan").string());
-  EXPECT_EQ(result.tableName(), "MORVIDAN.SCR");
   for (const char* folder : {"home/.local", "home/.local/share", "home/.local/share/morvidan"}) {
     EXPECT_EQ(modeOf(base / folder), 0700U) << folder;
   }
@@ -139,8 +137,7 @@ TEST_F(LaunchFolder, ScoresOptionMakesNothing) {
   std::string home = (base / "home").string();
   CommandLine result = launch({"--scores", "MORVIDAN.SCR"}, Environment{nullptr, home.c_str()});
   EXPECT_FALSE(result.exitStatus);
-  EXPECT_EQ(result.tableFolder(), ".");
-  EXPECT_EQ(result.tableName(), "MORVIDAN.SCR");
+  EXPECT_EQ(result.table, "MORVIDAN.SCR");
   EXPECT_FALSE(fs::exists(home));
 }
 

@@ -26,6 +26,15 @@ class FaultyFiles : public FileSystem {
     next(ErrorCode::diskNotReady);
     return memory_.readAll(name, bytes);
   }
+  Status lock(const std::string& name) override {
+    next(ErrorCode::pathFileAccessError);
+    return memory_.lock(name);
+  }
+  void unlock() override { memory_.unlock(); }
+  Status keepDamaged(const std::string& name) override {
+    next(ErrorCode::diskFull);
+    return memory_.keepDamaged(name);
+  }
   Status create(const std::string& name) override {
     next(ErrorCode::permissionDenied);
     return memory_.create(name);
@@ -47,6 +56,7 @@ class FaultyFiles : public FileSystem {
     return memory_.commit();
   }
   void abandon() override { memory_.abandon(); }
+  std::string lastFailure() const override { return memory_.lastFailure(); }
 
  private:
   void next(ErrorCode error) {
@@ -121,8 +131,6 @@ struct Scenario {
   std::map<std::string, std::string> files;
   // The run itself sends one error to the trap (the missing file).
   bool missingFile = false;
-  // The first read finds a sound table: when it fails, the defaults replace it.
-  bool soundTable = false;
 };
 
 // The fatal message names the error; a default table that does not come back
@@ -138,14 +146,15 @@ std::string tampered(std::string bytes) {
 }
 
 // Every operation of the run fails in turn, then every later one as well: one
-// failure is mended through the trap, a second ends the program with its
+// failure is mended through the trap (a failed read by reading again, never by
+// the defaults over a sound table), a second ends the program with its
 // message, and the file is always a whole table.
 TEST(FaultInjection, EveryFailurePointLeavesAWholeTable) {
   const std::string oldFile = savedBytes(oldTable);
   const std::string newFile = savedBytes(newTable);
   const std::string defaultFile = savedBytes(defaultEntries);
   const std::vector<Scenario> scenarios = {
-      {"a sound table and a game that enters it", {{scoreFileName, oldFile}}, false, true},
+      {"a sound table and a game that enters it", {{scoreFileName, oldFile}}},
       {"no file yet", {}, true},
       {"a table that fails its check", {{scoreFileName, tampered(oldFile)}}},
   };
@@ -172,7 +181,7 @@ TEST(FaultInjection, EveryFailurePointLeavesAWholeTable) {
       if (trapAlreadyUsed) {
         EXPECT_TRUE(showsMessage(once.fatalScreen, once.errors[first - 1])) << where << "\n" << once.fatalScreen;
       } else {
-        EXPECT_EQ(once.file, scenario.soundTable && first == 1 ? defaultFile : clean.file) << where;
+        EXPECT_EQ(once.file, clean.file) << where;
       }
       failures += (once.status == (trapAlreadyUsed ? 1 : 0) && wholeTable(once)) ? 0 : 1;
       if (trapAlreadyUsed) continue;

@@ -20,8 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const Table oldTable = {{{"STARY", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}, {"JAN", 400}}};
-const Table firstNew = {{{"PRVNI", 1900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}, {"JAN", 400}}};
-const Table secondNew = {{{"DRUHY", 2900}, {"PRVNI", 1900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}}};
+constexpr int firstScore = 1000;
 
 std::string contentOf(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -30,30 +29,44 @@ std::string contentOf(const fs::path& path) {
   return bytes.str();
 }
 
+// One game's end after another, each with a new best score named after it,
+// merged into the table on disk.
 [[noreturn]] void saveForever(const std::string& directory) {
   DiskRig rig(directory);
-  for (bool first = true;; first = !first) {
-    putEntries(rig.game.state.scores, first ? firstNew : secondNew);
+  ScoreTable& scores = rig.game.state.scores;
+  for (int score = firstScore;; ++score) {
+    putNewEntry(scores, {{{"P" + std::to_string(score), static_cast<float>(score)}}}, 1);
     storeWinners(rig.game);
   }
 }
 
+// Best first, each entry an old one or a saved one: what some number of
+// whole saves leaves, and nothing else.
+bool mergedTable(const Table& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const Entry& entry = table[i];
+    bool saved = entry.name == "P" + std::to_string(static_cast<int>(entry.score)) && entry.score >= firstScore;
+    if (!saved && std::find(oldTable.begin(), oldTable.end(), entry) == oldTable.end()) return false;
+    if (i > 0 && !(table[i - 1].score > entry.score)) return false;
+  }
+  return true;
+}
+
 // A process killed at any moment of a save leaves the file whole: the old
-// table or one of the new ones, never a broken file that the next start would
-// replace with the defaults.
+// table or one written by a whole save, never a broken file that the next
+// start would replace with the defaults.
 TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
   std::string pattern = (fs::temp_directory_path() / "morvidan-kill-XXXXXX").string();
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   fs::path directory = pattern;
   const fs::path file = directory / scoreFileName;
   const std::string old = savedBytes(oldTable);
-  const std::vector<std::string> whole = {old, savedBytes(firstNew), savedBytes(secondNew)};
-  std::ofstream(file, std::ios::binary) << old;
 
   std::mt19937 random(99);
   std::uniform_int_distribution<int> delay(0, 20000);
   int changed = 0;
   for (int round = 0; round < 40 && !HasFailure(); ++round) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) saveForever(directory.string());
@@ -64,12 +77,13 @@ TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     std::string bytes = contentOf(file);
-    EXPECT_NE(std::find(whole.begin(), whole.end(), bytes), whole.end()) << "round " << round;
     if (bytes != old) ++changed;
     DiskRig rig(directory.string());
     startScores(rig);
+    const Table loaded = entriesOf(rig.game.state.scores);
     EXPECT_FALSE(rig.console.trap().handling()) << "round " << round;
-    EXPECT_NE(entriesOf(rig.game.state.scores), defaultEntries) << "round " << round;
+    EXPECT_TRUE(mergedTable(loaded)) << "round " << round;
+    EXPECT_EQ(bytes, savedBytes(loaded)) << "round " << round;
   }
   EXPECT_GT(changed, 0) << "the saves never got through: the kills came too early";
   fs::remove_all(directory);

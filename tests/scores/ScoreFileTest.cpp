@@ -180,20 +180,17 @@ TEST(ScoreFile, DamagedFilesGiveTheDefaultTable) {
   }
 }
 
-Table changedTable() {
-  Table table = lowTable;
-  table[0] = {"NOVY", 1500};
-  return table;
-}
+// NOVY's 1500 entered the low table at rank 1.
+const Table changedTable = {{{"NOVY", 1500}, {"KAREL", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}}};
 
-// A save goes create, six writes, flush, close, commit. Whichever fails, the
-// file keeps the old table, which the next start reads back.
+// A save goes lock, read, create, six writes, flush, close, commit. Whichever
+// fails, the file keeps the old table, which the next start reads back.
 TEST(ScoreFile, InterruptedSaveKeepsTheOldTable) {
   const std::string old = savedBytes(lowTable);
-  for (int k = 1; k <= 10; ++k) {
+  for (int k = 1; k <= 12; ++k) {
     Rig rig;
     fileOf(rig) = old;
-    putEntries(rig.game.state.scores, changedTable());
+    putNewEntry(rig.game.state.scores, changedTable, 1);
     rig.platform.memoryFiles().failOperation(k, ErrorCode::diskFull);
     EXPECT_THROW(storeWinners(rig.game), RuntimeError) << k;
     EXPECT_EQ(fileOf(rig), old) << k;
@@ -207,15 +204,16 @@ TEST(ScoreFile, InterruptedSaveKeepsTheOldTable) {
 
 TEST(ScoreFile, FailedSaveIsRetriedOnceThroughTheTrap) {
   const std::string old = savedBytes(lowTable);
-  for (int k = 1; k <= 10; ++k) {
+  for (int k = 1; k <= 12; ++k) {
     Rig rig;
     fileOf(rig) = old;
     startScores(rig);
-    putEntries(rig.game.state.scores, changedTable());
+    putNewEntry(rig.game.state.scores, changedTable, 1);
     rig.platform.memoryFiles().failOperation(k, ErrorCode::deviceIOError);
     rig.console.trap().guard([&rig] { storeWinners(rig.game); });
     EXPECT_TRUE(rig.console.trap().handling()) << k;
-    EXPECT_EQ(fileOf(rig), savedBytes(changedTable())) << k;
+    EXPECT_FALSE(rig.platform.memoryFiles().locked()) << k;
+    EXPECT_EQ(fileOf(rig), savedBytes(changedTable)) << k;
   }
 }
 
@@ -237,7 +235,7 @@ TEST(ScoreFile, SecondFailureEndsTheProgramAndKeepsTheOldFile) {
   game.state.firstLoad = 1;
   console.trap().arm([&game] { saveScores(game); });
   console.trap().guard([&game] { loadScores(game); });
-  putEntries(game.state.scores, changedTable());
+  putNewEntry(game.state.scores, changedTable, 1);
   try {
     console.trap().guard([&game] { storeWinners(game); });
     ADD_FAILURE() << "the second failure went unnoticed";
@@ -278,9 +276,9 @@ TEST(ScoreFile, DefaultsThatDoNotComeBackEndTheProgram) {
 
 TEST(ScoreFile, ReadBackFailureAfterTheTrapIsFatal) {
   Rig rig;
-  // No file: the read fails (1) and the trap writes the defaults (2 to 11);
-  // then the read-back fails.
-  rig.platform.memoryFiles().failOperation(12, ErrorCode::diskMediaError);
+  // No file: the read fails (1) and the trap locks (2), reads again (3) and
+  // writes the defaults (4 to 13); then the read-back fails.
+  rig.platform.memoryFiles().failOperation(14, ErrorCode::diskMediaError);
   try {
     startScores(rig);
     ADD_FAILURE() << "the failed read-back went unnoticed";

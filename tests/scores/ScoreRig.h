@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "headless/Headless.h"
@@ -32,6 +33,14 @@ inline void putEntries(ScoreTable& scores, const Table& table) {
   }
 }
 
+// What the high-score step leaves for the save: the table with the new entry
+// at its rank, which the save merges into the table on disk.
+inline void putNewEntry(ScoreTable& scores, const Table& table, int rank) {
+  putEntries(scores, table);
+  scores.newRank = rank;
+  scores.newIndex = rank;
+}
+
 // What the start-up does with the score file: arm the trap with the recovery,
 // then read the table under it.
 template <typename AnyRig>
@@ -49,10 +58,10 @@ inline std::string savedBytes(const Table& table) {
   return rig.platform.memoryFiles().files.at(scoreFileName);
 }
 
-// The real files of one directory under the headless platform.
+// The real score file of one directory under the headless platform.
 class DiskPlatform : public HeadlessPlatform {
  public:
-  explicit DiskPlatform(const std::string& directory) : disk_(directory) {}
+  explicit DiskPlatform(const std::string& directory) : disk_(std::filesystem::path(directory) / scoreFileName) {}
   FileSystem& files() override { return disk_; }
 
  private:

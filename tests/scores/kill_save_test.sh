@@ -86,7 +86,7 @@ kill_game() {
 # SIGKILL the given seconds after the save has begun: a temporary file beside
 # the score file (or, if it came and went between two looks, the new file in
 # place), watched without starting a process.
-save_begun() { compgen -G "$work/MORVIDAN.SCR?*" > /dev/null || [[ $work/MORVIDAN.SCR -nt $work/old ]]; }
+save_begun() { compgen -G "$work/MORVIDAN.SCR.new-*" > /dev/null || [[ $work/MORVIDAN.SCR -nt $work/old ]]; }
 enter_and_kill_in_save() {
   local index=$1 delay=$2 pid deadline=$((SECONDS + 5))
   use_instance "$index"
@@ -124,7 +124,7 @@ classify() {
   wait_until 5 "the end of the killed game in $session" gone "$pid"
   local file=$work/MORVIDAN.SCR
   local temporaries=()
-  mapfile -t temporaries < <(find "$work" -maxdepth 1 -name 'MORVIDAN.SCR?*')
+  mapfile -t temporaries < <(find "$work" -maxdepth 1 -name 'MORVIDAN.SCR.new-*')
   [[ -f $file ]] || { echo "FAIL: $session: no score file"; return 1; }
   if [[ -s $work/stderr ]]; then
     echo "FAIL: $session: stderr: $(head -c 2000 "$work/stderr")"

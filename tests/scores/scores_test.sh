@@ -36,8 +36,9 @@ cell_shows 10 6 " 1 . AB" || fail "the finished entry is not shown in capitals"
 tm send-keys -t "$session" n
 expect_status 0
 cmp "$work/expected" "$work/MORVIDAN.SCR" || fail "the score file does not hold the new table: $(od -c "$work/MORVIDAN.SCR")"
-leftovers=$(find "$work" -maxdepth 1 -name 'MORVIDAN.SCR?*' | wc -l)
+leftovers=$(find "$work" -maxdepth 1 -name 'MORVIDAN.SCR?*' ! -name MORVIDAN.SCR.lock | wc -l)
 ((leftovers == 0)) || fail "temporary files left beside the score file"
+[[ -f $work/MORVIDAN.SCR.lock && ! -s $work/MORVIDAN.SCR.lock ]] || fail "no empty lock file beside the score file"
 
 # The next launch shows the stored table; 500 now enters below the equal AB.
 tm send-keys -t "$session" clear Enter

@@ -56,7 +56,7 @@ class RealFiles : public ::testing::Test {
 
 TEST_F(RealFiles, NewFileReplacesTheNameOnlyAtCommit) {
   put(name, "old");
-  PosixFileSystem files(directory.string());
+  PosixFileSystem files(at(name));
   ASSERT_EQ(files.create(name), std::nullopt);
   ASSERT_EQ(files.write("\"AB\",\""), std::nullopt);
   ASSERT_EQ(files.write(std::string("\0\x1a\"\r\n", 5)), std::nullopt);
@@ -77,7 +77,7 @@ TEST_F(RealFiles, NewFileReplacesTheNameOnlyAtCommit) {
 TEST_F(RealFiles, AbandonDropsTheNewFile) {
   put(name, "old");
   {
-    PosixFileSystem files(directory.string());
+    PosixFileSystem files(at(name));
     ASSERT_EQ(files.create(name), std::nullopt);
     ASSERT_EQ(files.write("new"), std::nullopt);
     files.abandon();
@@ -90,12 +90,14 @@ TEST_F(RealFiles, AbandonDropsTheNewFile) {
   EXPECT_EQ(contentOf(at(name)), "old");
 }
 
+// A first file: a file that is replaced keeps its own mode instead.
 TEST_F(RealFiles, NewFileTakesTheUsersUmask) {
   const std::vector<std::pair<mode_t, fs::perms>> cases = {
       {022, fs::perms(0644)}, {077, fs::perms(0600)}, {002, fs::perms(0664)}};
   for (auto [mask, expected] : cases) {
+    fs::remove(at(name));
     mode_t previous = ::umask(mask);
-    PosixFileSystem files(directory.string());
+    PosixFileSystem files(at(name));
     bool saved = !files.create(name) && !files.close() && !files.commit();
     ::umask(previous);
     ASSERT_TRUE(saved);
@@ -103,58 +105,82 @@ TEST_F(RealFiles, NewFileTakesTheUsersUmask) {
   }
 }
 
-TEST_F(RealFiles, CommitReplacesASymbolicLinkInsteadOfWritingThroughIt) {
-  put("elsewhere", "keep");
-  fs::create_symlink(at("elsewhere"), at(name));
-  PosixFileSystem files(directory.string());
+// The link stays, and its target gets the new bytes from a file made beside it.
+TEST_F(RealFiles, SymbolicLinkIsWrittenThrough) {
+  fs::create_directory(at("elsewhere"));
+  put("elsewhere/table", "old");
+  fs::create_symlink("elsewhere/table", at(name));
+  PosixFileSystem files(at(name));
   ASSERT_EQ(files.create(name), std::nullopt);
+  EXPECT_EQ(fs::path(files.temporaryPath()).parent_path(), at("elsewhere"));
   ASSERT_EQ(files.write("new"), std::nullopt);
   ASSERT_EQ(files.close(), std::nullopt);
   ASSERT_EQ(files.commit(), std::nullopt);
-  EXPECT_FALSE(fs::is_symlink(at(name)));
-  EXPECT_EQ(contentOf(at(name)), "new");
-  EXPECT_EQ(contentOf(at("elsewhere")), "keep");
+  EXPECT_TRUE(fs::is_symlink(at(name)));
+  EXPECT_EQ(contentOf(at("elsewhere/table")), "new");
+  EXPECT_EQ(files.lockPath(), at("elsewhere/table.lock"));
+}
+
+// Mode kept whatever the umask; a file the player may not write is refused untouched.
+TEST_F(RealFiles, ReplacedFileKeepsItsModeAndAReadOnlyOneIsRefused) {
+  const mode_t previous = ::umask(022);
+  for (fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
+    put(name, "old");
+    fs::permissions(at(name), mode);
+    PosixFileSystem files(at(name));
+    ASSERT_TRUE(!files.create(name) && !files.write("new") && !files.close() && !files.commit());
+    EXPECT_EQ(fs::status(at(name)).permissions() & fs::perms::all, mode);
+    EXPECT_EQ(contentOf(at(name)), "new");
+  }
+  ::umask(previous);
 }
 
 TEST_F(RealFiles, ReadingWhatIsNotAPlainFileFails) {
   fs::create_directory(at("folder"));
   ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
   put("plain", "x");
-  {
-    std::ofstream big(at("big"), std::ios::binary);
-  }
-  fs::resize_file(at("big"), 32 * 1024 * 1024);
+  fs::create_symlink("/dev/zero", at("zeros"));
   struct Case {
-    std::string directory;
-    std::string file;
+    fs::path file;
     ErrorCode error;
+    fs::path named;  // in the failure's text: a link's target
   };
   const std::vector<Case> cases = {
-      {directory.string(), name, ErrorCode::fileNotFound},
-      {(directory / "missing").string(), name, ErrorCode::pathNotFound},
-      {(directory / "plain").string(), name, ErrorCode::pathNotFound},
-      {directory.string(), "folder", ErrorCode::pathFileAccessError},
-      {directory.string(), "pipe", ErrorCode::pathFileAccessError},
-      {directory.string(), "big", ErrorCode::outOfMemory},
+      {at(name), ErrorCode::fileNotFound, at(name)},
+      {directory / "missing" / name, ErrorCode::pathNotFound, directory / "missing" / name},
+      {directory / "plain" / name, ErrorCode::pathNotFound, directory / "plain" / name},
+      {at("folder"), ErrorCode::pathFileAccessError, at("folder")},
+      {at("pipe"), ErrorCode::pathFileAccessError, at("pipe")},
+      {at("zeros"), ErrorCode::pathFileAccessError, "/dev/zero"},
   };
   for (const auto& c : cases) {
-    PosixFileSystem files(c.directory);
+    PosixFileSystem files(c.file);
     std::string bytes = "untouched";
-    EXPECT_EQ(files.readAll(c.file, bytes), c.error) << c.directory << " " << c.file;
+    EXPECT_EQ(files.readAll(name, bytes), c.error) << c.file;
     EXPECT_EQ(bytes, "untouched");
+    EXPECT_TRUE(files.lastFailure().starts_with("cannot read " + c.named.string() + ": ")) << files.lastFailure();
   }
 }
 
+// The table stands at the start; the rest is never a reason to refuse the file.
+TEST_F(RealFiles, LongFileIsReadUpToTheLimit) {
+  put(name, "table");
+  fs::resize_file(at(name), 32 * 1024 * 1024);
+  PosixFileSystem files(at(name));
+  std::string bytes;
+  ASSERT_EQ(files.readAll(name, bytes), std::nullopt);
+  ASSERT_EQ(bytes.size(), FileSystem::readLimit);
+  EXPECT_EQ(bytes.substr(0, 5), "table");
+}
+
 TEST_F(RealFiles, WritingWhereItCannotBeDone) {
-  PosixFileSystem nowhere((directory / "missing").string());
+  PosixFileSystem nowhere(directory / "missing" / name);
   EXPECT_EQ(nowhere.create(name), ErrorCode::pathNotFound);
 
   fs::create_directory(at(name));
   put(name + "/inside", "x");
-  PosixFileSystem files(directory.string());
-  ASSERT_EQ(files.create(name), std::nullopt);
-  ASSERT_EQ(files.close(), std::nullopt);
-  EXPECT_EQ(files.commit(), ErrorCode::pathFileAccessError);
+  PosixFileSystem files(at(name));
+  EXPECT_EQ(files.create(name), ErrorCode::pathFileAccessError);
   files.abandon();
   EXPECT_EQ(entries(), std::vector<std::string>{name});
   EXPECT_EQ(contentOf(at(name + "/inside")), "x");
@@ -170,7 +196,7 @@ TEST_F(RealFiles, PermissionDenied) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    PosixFileSystem files(directory.string());
+    PosixFileSystem files(at(name));
     std::string bytes;
     bool refused = files.readAll(name, bytes) == ErrorCode::permissionDenied &&
                    files.create(name) == ErrorCode::permissionDenied;

@@ -23,7 +23,7 @@ TEST(TableName, TheGamesNameOpensTheChosenFile) {
   fs::path directory = pattern;
   std::ofstream(directory / "mine.scr", std::ios::binary) << "old";
 
-  PosixFileSystem files(directory.string(), "mine.scr");
+  PosixFileSystem files(directory / "mine.scr");
   std::string bytes;
   ASSERT_EQ(files.readAll(scoreFileName, bytes), std::nullopt);
   EXPECT_EQ(bytes, "old");

@@ -67,13 +67,14 @@ expect_fatal() {
   kill -0 "$game_pid" 2> /dev/null || fail "the game did not wait for a key after the fatal message"
 }
 
-# The reason is repeated on stderr once the terminal is restored, and nothing
-# else is there; the rest is a clean exit.
+# What failed is repeated on stderr in plain words, with the file's full path,
+# once the terminal is restored, and nothing else is there; the rest is a
+# clean exit.
 expect_fatal_exit() {
-  local reason=$1 status=$2
+  local status=$1 line="morvidan: $2"
   expect_status "$status"
-  grep -qx "morvidan: $reason in .*" "$work/stderr" || fail "stderr lacks \"morvidan: $reason in ...\""
-  grep -vx "morvidan: $reason in .*" "$work/stderr" > "$work/stderr.rest" || true
+  grep -qxF "$line" "$work/stderr" || fail "stderr lacks \"$line\": $(head -c 2000 "$work/stderr")"
+  grep -vxF "$line" "$work/stderr" > "$work/stderr.rest" || true
   mv "$work/stderr.rest" "$work/stderr"
   expect_clean_exit "$status"
 }
@@ -82,7 +83,7 @@ case_fatal_directory() {
   use_case fatal-directory
   expect_fatal "Path/File access error"
   tm send-keys -t "$session" x
-  expect_fatal_exit "Path/File access error" 1
+  expect_fatal_exit 1 "cannot read $work/MORVIDAN.SCR: not a regular file"
   [[ -d $work/MORVIDAN.SCR ]] || fail "the directory in the score file's place is gone"
   [[ -z $(find "$work" -name 'MORVIDAN.SCR?*') ]] || fail "a temporary file was left behind"
 }
@@ -91,7 +92,7 @@ case_fatal_readonly() {
   use_case fatal-readonly
   expect_fatal "Permission denied"
   tm send-keys -t "$session" Enter
-  expect_fatal_exit "Permission denied" 1
+  expect_fatal_exit 1 "cannot write $work/MORVIDAN.SCR: Permission denied"
 }
 
 case_fatal_interrupted() {

@@ -1,11 +1,13 @@
 // Writes MORVIDAN.SCR into a directory through the game's own saveScores, so
 // that a shell test can start the real game on a table of its choosing whose
-// check value holds. The names are taken byte for byte as given; the table is
-// read back with loadScores and must come back unchanged.
+// check value holds. The names are taken byte for byte as given; a file already
+// there is replaced, not merged into; the table is read back with loadScores
+// and must come back unchanged.
 //
 //   score_file DIRECTORY SCORE NAME SCORE NAME SCORE NAME SCORE NAME SCORE NAME
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -45,7 +47,10 @@ int usage() {
 
 int main(int argc, char** argv) {
   if (argc != 2 + 2 * tableSize) return usage();
-  PosixFileSystem disk(argv[1]);
+  const std::filesystem::path file = std::filesystem::path(argv[1]) / scoreFileName;
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  PosixFileSystem disk(file);
   DiskPlatform platform(disk);
   Console console(platform);
 

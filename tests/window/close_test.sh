@@ -76,9 +76,10 @@ run_case() {
       until_true 40 "the fatal error's message" other_text_shown
       until_true 30 "the wait for a key after the fatal error" idle
       close_expecting 1
-      # The reason is repeated on stderr once the window is gone, and nothing else.
-      grep -qx 'morvidan-sdl: .* in .*' err || case_failed "no failure line on stderr"
-      sed -i '/^morvidan-sdl: .* in .*$/d' err
+      # What failed is repeated on stderr once the window is gone, and nothing else.
+      grep -qx "morvidan-sdl: cannot read $PWD/MORVIDAN.SCR: not a regular file" err ||
+        case_failed "no failure line on stderr"
+      sed -i '/^morvidan-sdl: cannot read /d' err
       ;;
   esac
   [[ ! -s err ]] || case_failed "stderr: $(head -c 2000 err)"
