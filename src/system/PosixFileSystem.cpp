@@ -227,8 +227,7 @@ FileSystem::Status PosixFileSystem::acquire(int descriptor, const fs::path& path
     if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
       ::close(descriptor);
       if (error != EWOULDBLOCK) return failed(error, "cannot lock", path);
-      lastFailure_ = "cannot lock " + fullPath(path) + ": another game has held it for " +
-                     std::to_string(static_cast<int>(lockSeconds_)) + " seconds";
+      lastFailure_ = "cannot lock " + fullPath(path) + ": another game keeps it locked";
       return ErrorCode::pathFileAccessError;
     }
     std::this_thread::sleep_for(lockRetry);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Flow.h"
 #include "scores/ScoreRig.h"
 
 namespace morvidan::testing {
@@ -93,31 +92,15 @@ bool fileLoadsSound(const std::string& bytes) {
   return !rig.console.trap().handling() && rig.platform.memoryFiles().files.at(scoreFileName) == bytes;
 }
 
-// The whole program for one game: Esc at once, the name "ZZ" if the table
-// takes it, then "n"; any key at the fatal error's message.
+// The whole program for one game, under the name "ZZ".
 ProgramRun runProgramWith(const std::map<std::string, std::string>& files, const std::vector<int>& failing) {
   FaultPlatform platform;
   platform.memoryFiles().files = files;
   platform.faults.failing = failing;
-  Console console(platform);
+  ProgramEnd end = playOnce(platform, "zz");
   ProgramRun run;
-  int nameKeys = 0;
-  platform.whenIdle = [&](HeadlessPlatform& idle) {
-    const Screen& screen = console.screen();
-    std::string all;
-    for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + "\n";
-    if (all.find("Hit any key to return to system") != std::string::npos) {
-      run.fatalScreen = all;
-      idle.type("x");
-    } else if (screen.mode() == ScreenMode::graphics) {
-      idle.type(keys::escape);
-    } else if (screen.rowText(23).rfind("KONEC HRY", 0) == 0) {
-      idle.type("n");
-    } else if (screen.rowText(23).rfind("Gratuluji", 0) == 0) {
-      idle.type(++nameKeys <= 2 ? "z" : keys::enter);
-    }
-  };
-  run.status = runProgram(console);
+  run.status = end.status;
+  run.fatalScreen = end.fatalScreen;
   run.errors = platform.faults.errors;
   auto found = platform.memoryFiles().files.find(scoreFileName);
   run.fileKept = found != platform.memoryFiles().files.end();

@@ -79,6 +79,10 @@ TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
     std::string bytes = contentOf(file);
     if (bytes != old) ++changed;
     DiskRig rig(directory.string());
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(std::string(scoreFileName) + ".new-"))
+          << "round " << round << ": the next start left " << entry.path();
+    }
     startScores(rig);
     const Table loaded = entriesOf(rig.game.state.scores);
     EXPECT_FALSE(rig.console.trap().handling()) << "round " << round;

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "game/Flow.h"
 #include "headless/Headless.h"
 #include "scores/Scores.h"
 #include "support/Rig.h"
@@ -58,21 +60,63 @@ inline std::string savedBytes(const Table& table) {
   return rig.platform.memoryFiles().files.at(scoreFileName);
 }
 
-// The real score file of one directory under the headless platform.
+// A real score file under the headless platform.
 class DiskPlatform : public HeadlessPlatform {
  public:
-  explicit DiskPlatform(const std::string& directory) : disk_(std::filesystem::path(directory) / scoreFileName) {}
+  explicit DiskPlatform(const std::filesystem::path& table, double lockSeconds = 5) : disk_(table, lockSeconds) {}
   FileSystem& files() override { return disk_; }
 
  private:
   PosixFileSystem disk_;
 };
 
+// The score file of one directory.
 struct DiskRig {
-  explicit DiskRig(const std::string& directory) : platform(directory) {}
+  explicit DiskRig(const std::string& directory) : platform(std::filesystem::path(directory) / scoreFileName) {}
   DiskPlatform platform;
   Console console{platform};
   Game game{console, {}};
 };
+
+struct ProgramEnd {
+  int status = -1;
+  std::string fatalScreen;  // the screen at the fatal message's key wait
+  std::string failure;      // what the back end would repeat on stderr
+};
+
+inline std::string screenText(const Screen& screen) {
+  std::string all;
+  for (int row = 1; row <= Screen::rows; ++row) all += screen.rowText(row) + "\n";
+  return all;
+}
+
+// The whole program for one game: Esc at once, the name if the table takes
+// it (after atNameEntry, if given), then "n"; any key at a fatal message.
+inline ProgramEnd playOnce(HeadlessPlatform& platform, const std::string& name,
+                           const std::function<void()>& atNameEntry = {}) {
+  Console console(platform);
+  ProgramEnd end;
+  std::size_t typed = 0;
+  platform.whenIdle = [&](HeadlessPlatform& idle) {
+    const Screen& screen = console.screen();
+    std::string all = screenText(screen);
+    if (all.find("Hit any key to return to system") != std::string::npos) {
+      end.fatalScreen = all;
+      idle.type("x");
+    } else if (screen.mode() == ScreenMode::graphics) {
+      idle.type(keys::escape);
+    } else if (screen.rowText(23).rfind("KONEC HRY", 0) == 0) {
+      idle.type("n");
+    } else if (screen.rowText(23).rfind("Gratuluji", 0) == 0) {
+      if (typed == 0 && atNameEntry) atNameEntry();
+      idle.type(typed < name.size() ? std::string(1, name[typed]) : keys::enter);
+      ++typed;
+    }
+  };
+  end.status = runProgram(console);
+  end.failure = console.failure();
+  platform.whenIdle = nullptr;
+  return end;
+}
 
 }  // namespace morvidan::testing
