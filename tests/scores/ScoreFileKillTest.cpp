@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -90,6 +91,7 @@ TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
     EXPECT_EQ(bytes, savedBytes(loaded)) << "round " << round;
   }
   EXPECT_GT(changed, 0) << "the saves never got through: the kills came too early";
+  std::cout << "killed saves: 40 kills, " << changed << " of them after one or more whole saves\n";
   fs::remove_all(directory);
 }
 
