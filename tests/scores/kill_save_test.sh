@@ -7,13 +7,7 @@
 # for byte (never the default table, never a broken file), and a temporary file
 # left by a kill in the middle must hold the start of the new table.
 source "$(dirname "$0")/../terminal/tmux_support.sh"
-tool=$build/score_file
-[[ -x $tool ]] || fail "no executable $tool"
-base=$work
-trap 'work=$base; finish' EXIT
-# The games' terminals all close when they are killed; this one keeps the
-# server, and so the removal of its socket at the end, alive between rounds.
-tm new-session -d -s keeper -x 80 -y 25 "cat"
+many_games
 
 instances=12
 letters=(a b c d e f g h i j k l m n o p q r s t u v w x y z)

@@ -8,13 +8,9 @@
 # the save and kept; a writable table in a directory that takes no new file is
 # rewritten in place. Permissions are checked as nobody (root passes them).
 source "$(dirname "$0")/../terminal/tmux_support.sh"
-tool=$build/score_file
-[[ -x $tool ]] || fail "no executable $tool"
+many_games
 command -v strace > /dev/null || fail "strace is not installed"
-base=$work
-trap 'work=$base; finish' EXIT
 chmod 711 "$base"
-tm new-session -d -s keeper -x 80 -y 25 "cat"
 
 old_table=(400 AAA 300 BBB 200 CCC 100 DDD 50 EEE)
 # LeakSanitizer cannot stop the world under a tracer.
@@ -137,16 +133,5 @@ else
   echo "note: not root, so the permission cases are left out"
 fi
 
-checked=0
-failures=0
-for name in "${cases[@]}"; do
-  if (case_"${name//-/_}"); then
-    echo "ok: $name"
-  else
-    ((++failures))
-  fi
-  ((++checked))
-done
-echo "read errors and permissions: $checked cases, $failures failures"
-((failures == 0)) || exit 1
+run_cases "read errors and permissions" "${cases[@]}"
 echo "PASS"

@@ -5,12 +5,7 @@
 # the file every time, byte for byte as the game writes such a table. Pairs of
 # games run side by side on one tmux server, each pair in its own directory.
 source "$(dirname "$0")/../terminal/tmux_support.sh"
-tool=$build/score_file
-[[ -x $tool ]] || fail "no executable $tool"
-base=$work
-trap 'work=$base; finish' EXIT
-# The games' terminals close when they end; this one keeps the server up.
-tm new-session -d -s keeper -x 80 -y 25 "cat"
+many_games
 
 pairs=6
 batches=3
@@ -35,21 +30,31 @@ prepare_pair() {
   done
 }
 
-# Both games of the pair up to the name entry with the name typed.
-reach_name_entry() {
+# on_both PAIR COMMAND...: the command for game a, then for game b, with the
+# session set and the side as its last argument.
+on_both() {
   local pair=$1 side
+  shift
   for side in a b; do
     session=game-$pair-$side
-    wait_until 40 "the bank line in $session" shows 2 39 "$(bank_line)"
-    tm send-keys -t "$session" Escape
-  done
-  for side in a b; do
-    session=game-$pair-$side
-    wait_until 10 "the invitation in $session" cell_shows 23 1 "Gratuluji ! - Napis sve jmeno."
-    tm send-keys -t "$session" -l "$(name_of "$pair" "$side")"
-    wait_until 10 "the typed name in $session" cell_shows 10 11 "$(name_of "$pair" "$side")"
+    "$@" "$side"
   done
 }
+
+leave_bank() {
+  wait_until 40 "the bank line in $session" shows 2 39 "$(bank_line)"
+  tm send-keys -t "$session" Escape
+}
+type_name() {
+  wait_until 10 "the invitation in $session" cell_shows 23 1 "Gratuluji ! - Napis sve jmeno."
+  tm send-keys -t "$session" -l "$(name_of "$1" "$2")"
+  wait_until 10 "the typed name in $session" cell_shows 10 11 "$(name_of "$1" "$2")"
+}
+answer_no() {
+  wait_until 10 "the play-again prompt in $session" cell_shows 23 1 "KONEC HRY"
+  tm send-keys -t "$session" n
+}
+exited() { wait_until 10 "the exit of $session" test -s "$base/pair-$1/status-$2"; }
 
 # Both Enters at once, each from its own tmux client.
 enter_together() {
@@ -57,19 +62,6 @@ enter_together() {
   tm send-keys -t "game-$pair-a" Enter &
   tm send-keys -t "game-$pair-b" Enter &
   wait
-}
-
-quit_both() {
-  local pair=$1 dir=$base/pair-$1 side
-  for side in a b; do
-    session=game-$pair-$side
-    wait_until 10 "the play-again prompt in $session" cell_shows 23 1 "KONEC HRY"
-    tm send-keys -t "$session" n
-  done
-  for side in a b; do
-    session=game-$pair-$side
-    wait_until 10 "the exit of $session" test -s "$dir/status-$side"
-  done
 }
 
 # Prints what is wrong with the pair's directory, if anything.
@@ -92,9 +84,11 @@ failures=0
 for ((batch = 0; batch < batches; ++batch)); do
   first=$((batch * pairs))
   for ((p = first; p < first + pairs; ++p)); do prepare_pair "$p"; done
-  for ((p = first; p < first + pairs; ++p)); do reach_name_entry "$p"; done
+  for ((p = first; p < first + pairs; ++p)); do on_both "$p" leave_bank; done
+  for ((p = first; p < first + pairs; ++p)); do on_both "$p" type_name "$p"; done
   for ((p = first; p < first + pairs; ++p)); do enter_together "$p"; done
-  for ((p = first; p < first + pairs; ++p)); do quit_both "$p"; done
+  for ((p = first; p < first + pairs; ++p)); do on_both "$p" answer_no; done
+  for ((p = first; p < first + pairs; ++p)); do on_both "$p" exited "$p"; done
   for ((p = first; p < first + pairs; ++p)); do
     ((++rounds))
     problems=$(check_pair "$p")

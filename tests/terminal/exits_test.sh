@@ -167,16 +167,5 @@ for name in "${cases[@]}"; do
   if [[ $name == fatal-readonly ]]; then launch_case "$name" "$as_player"; else launch_case "$name"; fi
 done
 
-checked=0
-failures=0
-for name in hangup "${cases[@]}"; do
-  if (case_"${name//-/_}"); then
-    echo "ok: $name"
-  else
-    ((++failures))
-  fi
-  ((++checked))
-done
-echo "exits: $checked ways out checked, $failures failures"
-((failures == 0)) || exit 1
+run_cases exits hangup "${cases[@]}"
 echo "PASS"

@@ -23,6 +23,35 @@ finish() {
 }
 trap finish EXIT
 
+# For a script with a terminal per game: the fixture tool ($tool), the work
+# directory kept as $base for the cleanup while $work points at one game, and
+# a session that keeps the server (and so the removal of its socket at the
+# end) alive while the games' terminals come and go.
+many_games() {
+  tool=$build/score_file
+  [[ -x $tool ]] || fail "no executable $tool"
+  base=$work
+  trap 'work=$base; finish' EXIT
+  tm new-session -d -s keeper -x 80 -y 25 "cat"
+}
+
+# run_cases WHAT NAME...: case_NAME (dashes as underscores) in a subshell for
+# each; prints the count and fails when any case failed.
+run_cases() {
+  local what=$1 name checked=0 failures=0
+  shift
+  for name in "$@"; do
+    if (case_"${name//-/_}"); then
+      echo "ok: $name"
+    else
+      ((++failures))
+    fi
+    ((++checked))
+  done
+  echo "$what: $checked cases, $failures failures"
+  ((failures == 0)) || exit 1
+}
+
 fail() {
   echo "FAIL: $*"
   echo "--- the terminal:"
