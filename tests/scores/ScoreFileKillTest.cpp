@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "scores/ScoreRig.h"
+#include "support/Disk.h"
 
 namespace morvidan::testing {
 namespace {
@@ -22,13 +21,6 @@ namespace fs = std::filesystem;
 
 const Table oldTable = {{{"STARY", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}, {"JAN", 400}}};
 constexpr int firstScore = 1000;
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // One game's end after another, each with a new best score named after it,
 // merged into the table on disk.
@@ -57,9 +49,8 @@ bool mergedTable(const Table& table) {
 // table or one written by a whole save, never a broken file that the next
 // start would replace with the defaults.
 TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
-  std::string pattern = (fs::temp_directory_path() / "morvidan-kill-XXXXXX").string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  fs::path directory = pattern;
+  TemporaryDirectory temporary("morvidan-kill");
+  const fs::path& directory = temporary.path();
   const fs::path file = directory / scoreFileName;
   const std::string old = savedBytes(oldTable);
 
@@ -67,7 +58,7 @@ TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
   std::uniform_int_distribution<int> delay(0, 20000);
   int changed = 0;
   for (int round = 0; round < 40 && !HasFailure(); ++round) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << old;
+    put(file, old);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) saveForever(directory.string());
@@ -92,7 +83,6 @@ TEST(ScoreFileKill, KilledSaveLeavesAWholeTable) {
   }
   EXPECT_GT(changed, 0) << "the saves never got through: the kills came too early";
   std::cout << "killed saves: 40 kills, " << changed << " of them after one or more whole saves\n";
-  fs::remove_all(directory);
 }
 
 }  // namespace

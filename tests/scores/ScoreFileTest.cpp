@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scores/ScoreRig.h"
+#include "support/Disk.h"
 
 namespace morvidan::testing {
 namespace {
@@ -289,21 +288,8 @@ TEST(ScoreFile, ReadBackFailureAfterTheTrapIsFatal) {
 
 class ScoreFileOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvidan-scores-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
-  std::string contentOf(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
-  fs::path directory;
+  TemporaryDirectory temporary{"morvidan-scores"};
+  const fs::path directory = temporary.path();
 };
 
 TEST_F(ScoreFileOnDisk, MissingFileIsCreated) {

@@ -11,15 +11,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "scores/ScoreRig.h"
+#include "support/Disk.h"
 
 namespace morvidan::testing {
 namespace {
@@ -32,15 +31,6 @@ constexpr gid_t nogroup = 65534;
 const Table lowTable = {{{"KAREL", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}, {"JAN", 400}}};
 // A game that ends at once has 500: it enters the low table at rank 5.
 const Table withZz = {{{"KAREL", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}, {"ZZ", 500}}};
-
-std::string contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 // Each character weighs its position in the name (the first 1); the scores
 // are stored as the integers given, whatever single precision makes of them.
@@ -62,17 +52,7 @@ std::string fileOfIntegers(const std::vector<std::pair<std::string, std::int32_t
 
 class TableOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvidan-table-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-    fs::permissions(directory, fs::perms(0777));
-    table = directory / scoreFileName;
-  }
-  void TearDown() override {
-    fs::permissions(directory, fs::perms(0777));
-    fs::remove_all(directory);
-  }
+  void SetUp() override { fs::permissions(directory, fs::perms(0777)); }
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -81,8 +61,9 @@ class TableOnDisk : public ::testing::Test {
     return names;
   }
 
-  fs::path directory;
-  fs::path table;
+  TemporaryDirectory temporary{"morvidan-table"};
+  const fs::path directory = temporary.path();
+  const fs::path table = directory / scoreFileName;
 };
 
 ProgramEnd playOn(const fs::path& file, const std::string& name, const std::function<void()>& atNameEntry = {}) {
@@ -212,20 +193,31 @@ TEST_F(TableOnDisk, ALockNeverGivenBackIsAnError) {
 // A table the player may not read, in a directory the player may write; and
 // a name that is no file at all. Nothing is replaced: the program ends with
 // what failed, and everything stays as it was.
-TEST_F(TableOnDisk, WhatCannotBeReadIsNeverReplaced) {
+// A table the player may not write is refused at the save, and kept too.
+TEST_F(TableOnDisk, WhatCannotBeReadOrWrittenIsNeverReplaced) {
+  const struct {
+    mode_t mode;
+    const char* message;
+    const char* failure;
+  } cases[] = {
+      {0600, "Permission denied in openForReading", "cannot read "},
+      {0444, "Permission denied in openForWriting", "cannot write "},
+  };
   const std::string sound = savedBytes(lowTable);
-  put(table, sound);
-  fs::permissions(table, fs::perms(0600));
-  ProgramEnd end = playAsNobody(table, "zz");
-  EXPECT_EQ(end.status, 1);
-  EXPECT_TRUE(showsFatal(end, "Permission denied in openForReading")) << end.fatalScreen;
-  EXPECT_EQ(end.failure, "cannot read " + table.string() + ": Permission denied");
-  EXPECT_EQ(contentOf(table), sound);
-  struct stat status {};
-  ASSERT_EQ(::stat(table.c_str(), &status), 0);
-  EXPECT_EQ(status.st_uid, 0u) << "still the owner's file";
-  EXPECT_EQ(status.st_mode & 07777, 0600u);
-  EXPECT_EQ(entries(), (std::vector<std::string>{scoreFileName, std::string(scoreFileName) + ".lock"}));
+  for (const auto& c : cases) {
+    put(table, sound);
+    fs::permissions(table, fs::perms(c.mode));
+    ProgramEnd end = playAsNobody(table, "zz");
+    EXPECT_EQ(end.status, 1) << c.message;
+    EXPECT_TRUE(showsFatal(end, c.message)) << end.fatalScreen;
+    EXPECT_EQ(end.failure, c.failure + table.string() + ": Permission denied");
+    EXPECT_EQ(contentOf(table), sound) << c.message;
+    struct stat status {};
+    ASSERT_EQ(::stat(table.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u) << c.message << ": still the owner's file";
+    EXPECT_EQ(status.st_mode & 07777, c.mode) << c.message;
+    EXPECT_EQ(entries(), (std::vector<std::string>{scoreFileName, std::string(scoreFileName) + ".lock"}));
+  }
 }
 
 TEST_F(TableOnDisk, ANameThatIsNoFileEndsTheProgram) {
@@ -264,18 +256,6 @@ TEST_F(TableOnDisk, WritableTableInAReadOnlyDirectoryIsRewrittenInPlace) {
   EXPECT_EQ(contentOf(table), savedBytes(withZz));
   EXPECT_EQ(fs::status(table).permissions(), fs::perms(0666));
   EXPECT_EQ(entries(), std::vector<std::string>{scoreFileName});
-}
-
-TEST_F(TableOnDisk, AReadOnlyTableIsRefusedAndKept) {
-  const std::string sound = savedBytes(lowTable);
-  put(table, sound);
-  fs::permissions(table, fs::perms(0444));
-  ProgramEnd end = playAsNobody(table, "zz");
-  EXPECT_EQ(end.status, 1);
-  EXPECT_TRUE(showsFatal(end, "Permission denied in openForWriting")) << end.fatalScreen;
-  EXPECT_EQ(end.failure, "cannot write " + table.string() + ": Permission denied");
-  EXPECT_EQ(contentOf(table), sound);
-  EXPECT_EQ(fs::status(table).permissions(), fs::perms(0444));
 }
 
 // The player's own private table stays private and the player's.

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/Disk.h"
 #include "system/PosixFileSystem.h"
 
 namespace morvidan::testing {
@@ -22,28 +21,8 @@ const std::string name = "MORVIDAN.SCR";
 
 class RealFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "morvidan-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory = pattern;
-  }
-  void TearDown() override {
-    fs::permissions(directory, fs::perms::owner_all);
-    fs::remove_all(directory);
-  }
-
   fs::path at(const std::string& file) const { return directory / file; }
-
-  void put(const std::string& file, const std::string& bytes) const {
-    std::ofstream(at(file), std::ios::binary) << bytes;
-  }
-
-  std::string contentOf(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  void put(const std::string& file, const std::string& bytes) const { testing::put(at(file), bytes); }
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -51,7 +30,8 @@ class RealFiles : public ::testing::Test {
     return names;
   }
 
-  fs::path directory;
+  TemporaryDirectory temporary{"morvidan-files"};
+  const fs::path directory = temporary.path();
 };
 
 TEST_F(RealFiles, NewFileReplacesTheNameOnlyAtCommit) {
