@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -94,11 +95,10 @@ bool stale(const fs::directory_entry& entry, std::string_view rest) {
   std::error_code error;
   auto age = fs::file_time_type::clock::now() - entry.last_write_time(error);
   if (!error && age > staleAge) return true;
+  std::string_view digits = rest.substr(0, rest.find('-'));
   pid_t writer = 0;
-  for (char digit : rest.substr(0, rest.find('-'))) {
-    if (digit < '0' || digit > '9') return false;
-    writer = writer * 10 + (digit - '0');
-  }
+  auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+  if (failure != std::errc() || end != digits.data() + digits.size()) return false;
   return writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
 }
 
@@ -171,7 +171,7 @@ FileSystem::Status PosixFileSystem::readAll(const std::string&, std::string& byt
     if (error == ENOENT && fs::is_directory(directoryOf(target), ignored)) return ErrorCode::fileNotFound;
     return failure;
   }
-  Status status = readDescriptor(descriptor, bytes);
+  Status status = readDescriptor(descriptor, target, bytes);
   if (::close(descriptor) != 0 && errno != EINTR && !status) status = failed(errno, "cannot read", target);
   return status;
 }
@@ -179,8 +179,7 @@ FileSystem::Status PosixFileSystem::readAll(const std::string&, std::string& byt
 // Only a plain file is read: a directory, a pipe or a device in the file's
 // place is an error, never a hang or an endless read. Of a long file the
 // start is enough: the table stands there.
-FileSystem::Status PosixFileSystem::readDescriptor(int descriptor, std::string& bytes) {
-  fs::path target = resolved(table_);
+FileSystem::Status PosixFileSystem::readDescriptor(int descriptor, const fs::path& target, std::string& bytes) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return failed(errno, "cannot read", target);
   if (!S_ISREG(status.st_mode)) return notAFile(target);
@@ -199,8 +198,9 @@ FileSystem::Status PosixFileSystem::readDescriptor(int descriptor, std::string& 
 }
 
 // The lock is a file of its own beside the table, since a save replaces the
-// table's file. In a directory that takes no new file the table itself is
-// locked: there it is only ever rewritten in place.
+// table's file; readable by all, so that every player of a shared table can
+// take it. In a directory that takes no new file the table itself is locked:
+// there it is only ever rewritten in place.
 FileSystem::Status PosixFileSystem::lock(const std::string&) {
   unlock();
   fs::path target = resolved(table_);
@@ -208,7 +208,8 @@ FileSystem::Status PosixFileSystem::lock(const std::string&) {
   if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return notAFile(target);
   fs::path path = lockPath();
   int descriptor = openRetrying(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (descriptor < 0 && refusesNewFiles(errno)) {
+  if (descriptor >= 0) static_cast<void>(::fchmod(descriptor, 0644));
+  if (descriptor < 0 && refusesNewFiles(errno) && ::lstat(path.c_str(), &status) != 0) {
     path = target;
     descriptor = openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     // Nothing here to lock and nothing to replace: the read or the write
@@ -399,10 +400,11 @@ void PosixFileSystem::removeStaleTemporaries() {
   fs::path target = resolved(table_);
   std::string prefix = target.filename().string() + temporaryInfix;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(directoryOf(target), error)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with(prefix) && stale(entry, std::string_view(name).substr(prefix.size()))) {
-      fs::remove(entry.path(), error);
+  for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end; entry.increment(error)) {
+    std::string name = entry->path().filename().string();
+    std::error_code ignored;
+    if (name.starts_with(prefix) && stale(*entry, std::string_view(name).substr(prefix.size()))) {
+      fs::remove(entry->path(), ignored);
     }
   }
 }

@@ -44,7 +44,7 @@ class PosixFileSystem : public FileSystem {
  private:
   Status failed(int error, const char* doing, const std::filesystem::path& path);
   Status notAFile(const std::filesystem::path& path);
-  Status readDescriptor(int descriptor, std::string& bytes);
+  Status readDescriptor(int descriptor, const std::filesystem::path& target, std::string& bytes);
   Status acquire(int descriptor, const std::filesystem::path& path);
   Status openTemporary(const std::filesystem::path& beside, const char* doing, const std::filesystem::path& named,
                        int& descriptor, std::string& path);

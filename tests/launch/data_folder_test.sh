@@ -47,7 +47,9 @@ wait_until 5 "the invitation" shows 23 1 "$(doubled "Gratuluji !")"
 tm send-keys -t "$session" Z E D Enter
 end_game
 grep -q '"ZED"' "$work/other/mine.scr" || fail "the new entry is not in the chosen file: $(od -c "$work/other/mine.scr")"
-[[ $(ls -A "$work/other") == mine.scr ]] || fail "other files beside the chosen table: $(ls -A "$work/other")"
+# The save's lock stays beside the table, under the table's own name.
+[[ $(ls -A "$work/other" | tr '\n' ' ') == "mine.scr mine.scr.lock " ]] ||
+  fail "other files beside the chosen table: $(ls -A "$work/other")"
 cmp -s "$data/MORVIDAN.SCR" "$work/default-table" || fail "the data folder's table changed"
 [[ -z $(ls -A "$work/here") ]] || fail "files in the current directory: $(ls -A "$work/here")"
 echo "ok: --scores reads and writes $work/other/mine.scr"

@@ -39,7 +39,7 @@ start_case() {
   local prefix="$*"
   prefix=${prefix//@FILE@/$dir/MORVIDAN.SCR}
   tm new-session -d -s "$name" -x 80 -y 25 "cd $dir && env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 \
-    bash -c 'echo \$\$ > pid; exec \"\$@\"' - $prefix $binary 2> stderr; echo \$? > status"
+    bash -c 'echo \$\$ > pid; exec \"\$@\"' - $prefix $binary $table_option 2> stderr; echo \$? > status"
 }
 use_case() {
   session=$1

@@ -26,7 +26,7 @@ prepare_pair() {
   "$tool" "$dir/ba" 500 "${b^^}" 500 "${a^^}" "${old_table[@]:0:6}" || fail "cannot write a merged table"
   for side in a b; do
     tm new-session -d -s "game-$pair-$side" -x 80 -y 25 "cd $dir && env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 \
-      bash -c 'echo \$\$ > pid-$side; exec $binary' 2> stderr-$side; echo \$? > status-$side"
+      bash -c 'echo \$\$ > pid-$side; exec $binary $table_option' 2> stderr-$side; echo \$? > status-$side"
   done
 }
 
