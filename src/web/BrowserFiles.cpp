@@ -18,10 +18,21 @@ EM_JS(int, storeBytes, (const char* name, const char* bytes, int length), {
 
 FileSystem::Status BrowserFiles::readAll(const std::string& name, std::string& bytes) {
   int length = storedLength(name.c_str());
-  if (length < 0) return ErrorCode::fileNotFound;
-  bytes.assign(static_cast<std::size_t>(length), '\0');
-  copyStored(name.c_str(), bytes.data());
+  if (length < 0) {
+    lastFailure_ = "cannot read " + name + " in the page's storage: nothing stored";
+    return ErrorCode::fileNotFound;
+  }
+  std::string stored(static_cast<std::size_t>(length), '\0');
+  copyStored(name.c_str(), stored.data());
+  bytes = stored.substr(0, readLimit);
   return std::nullopt;
+}
+
+FileSystem::Status BrowserFiles::keepDamaged(const std::string& name) {
+  int length = storedLength(name.c_str());
+  std::string stored(static_cast<std::size_t>(length < 0 ? 0 : length), '\0');
+  if (length > 0) copyStored(name.c_str(), stored.data());
+  return store(name + ".damaged", stored);
 }
 
 FileSystem::Status BrowserFiles::create(const std::string& name) {
@@ -50,8 +61,12 @@ void BrowserFiles::abandon() { pendingBytes_.clear(); }
 FileSystem::Status BrowserFiles::store(const std::string& name, const std::string& bytes) {
   switch (storeBytes(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
     case 0: return std::nullopt;
-    case 1: return ErrorCode::diskFull;
-    default: return ErrorCode::permissionDenied;
+    case 1:
+      lastFailure_ = "cannot write " + name + " in the page's storage: the storage is full";
+      return ErrorCode::diskFull;
+    default:
+      lastFailure_ = "cannot write " + name + " in the page's storage: the page may not store";
+      return ErrorCode::permissionDenied;
   }
 }
 

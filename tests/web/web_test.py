@@ -439,7 +439,7 @@ def run(page, tools, work):
     print("ok: Alt+Enter toggles full screen")
 
     # Storage that refuses to store: the start-up's save fails, the game shows
-    # the error until a key, then the end page says why.
+    # the error until a key, then the end page says what failed.
     browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
     refusing = browser.call("Page.addScriptToEvaluateOnNewDocument", source="""
         localStorage.clear();
@@ -449,7 +449,7 @@ def run(page, tools, work):
     # comes once the game waits for it.
     page.until("fatal message and its key wait", lambda: page.shows("Hit any key") and page.js("Module.page.waiting"))
     page.press("x")
-    page.until("end page with the failure", lambda: "Disk full" in page.js(
+    page.until("end page with the failure", lambda: "MORVIDAN.SCR in the page's storage: the storage is full" in page.js(
         "document.getElementById('ended').hidden ? '' : document.getElementById('failure').textContent"))
     browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=refusing["identifier"])
     failure = page.js("document.getElementById('failure').textContent")
