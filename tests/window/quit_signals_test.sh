@@ -57,7 +57,7 @@ run_case() {
   mkdir expected
   "$scores" expected 500 SIG "${old_table[@]:0:8}"
   cmp -s MORVIDAN.SCR expected/MORVIDAN.SCR || case_failed "the saved table is not the one with the winner"
-  [[ -z $(find . -maxdepth 1 -name 'MORVIDAN.SCR?*') ]] || case_failed "a temporary file is left"
+  [[ -z $(find . -maxdepth 1 -name 'MORVIDAN.SCR?*' ! -name MORVIDAN.SCR.lock) ]] || case_failed "a temporary file is left"
   echo "ok: $case: SIG$signal while the save waits in fsync: the save completes, status 0"
 }
 
