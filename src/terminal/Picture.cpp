@@ -36,6 +36,11 @@ CellLook lookOf(const Screen& screen, int row, int column) {
   return textLook(screen.cell(row, column));
 }
 
+CellLook visibleLook(CellLook look) {
+  if (look.character == U' ') return {U' ', 7, look.background, false};
+  return look;
+}
+
 Placement placementFor(int terminalRows, int terminalColumns) {
   if (terminalRows < Screen::rows || terminalColumns < Screen::maxColumns) return {};
   return {true, (terminalRows - Screen::rows) / 2, (terminalColumns - Screen::maxColumns) / 2};

@@ -18,6 +18,9 @@ struct CellLook {
 // The graphics palette as CGA colours: black, cyan, magenta, white.
 int paletteColour(int pixel);
 CellLook lookOf(const Screen& screen, int row, int column);
+// The look with what nobody can see taken out: a blank's foreground and
+// blinking. Blanks of one background then look alike and can be erased.
+CellLook visibleLook(CellLook look);
 
 // Where the 80x25 picture stands in a terminal of the given size.
 struct Placement {

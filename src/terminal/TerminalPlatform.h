@@ -1,21 +1,24 @@
 #pragma once
 
-#include <cstdint>
-#include <deque>
+#include <array>
 #include <memory>
 #include <string>
 
 #include "console/Platform.h"
+#include "terminal/Picture.h"
 
 namespace morvidan {
 
 class TerminalSession;
 
-// The game in a terminal through ncursesw: the screen model drawn with
-// Unicode glyphs, keys translated into pollKey's texts, waits that sleep in
-// poll(). The terminal is restored however the program ends; Ctrl+C, SIGTERM,
-// SIGHUP and SIGQUIT end it with ProgramExit{128 + signal} from the next wait,
-// pump, key or clock reading.
+// The game in a terminal through ncursesw: the screen model drawn with the
+// glyphs the locale's character set offers, keys decoded into pollKey's
+// texts, waits that sleep in ppoll(). It refuses a terminal it cannot use
+// (no terminal, or one that cannot move the cursor). The terminal is restored
+// however the program ends; a fatal signal (Ctrl+C, SIGTERM, SIGHUP, SIGPIPE,
+// SIGUSR1, ...) ends it with ProgramExit{128 + signal} from the next wait,
+// pump, key or clock reading. A stop (Ctrl+Z, SIGSTOP) and continue leaves
+// the terminal as the shell had it meanwhile and draws the whole picture again.
 class TerminalPlatform : public Platform {
  public:
   explicit TerminalPlatform(FileSystem& files);
@@ -33,25 +36,32 @@ class TerminalPlatform : public Platform {
   FileSystem& files() override { return files_; }
 
  private:
-  // Ends the program on a caught signal or a lost terminal; after a resize the
-  // next present draws the whole screen again.
+  // The cells as last drawn, so that a frame draws only what changed.
+  struct Frame {
+    bool valid = false;
+    bool fits = false;
+    Placement place;
+    int width = 0;
+    std::array<CellLook, Screen::rows * Screen::maxColumns> cells{};
+  };
+
+  // Ends the program on a caught signal or a lost terminal; redraws after a
+  // resize or a continue.
   void service();
-  // Moves every key ncurses has into the buffer; how many it reported, dropped ones included.
-  int readInput();
-  // Sleeps until input, a signal or the timeout (milliseconds, -1 for none).
-  void waitForInput(int milliseconds);
+  void suspend();
+  void resume();
   void resize();
   void draw(const Screen& screen);
-  void drawTooSmall();
-  void drawCell(int y, int x, char32_t character, int foreground, int background, bool blink);
+  void drawCell(int y, int x, const CellLook& look);
+  int colourPair(int foreground, int background);
 
   FileSystem& files_;
   std::unique_ptr<TerminalSession> session_;
-  std::deque<std::string> keys_;
   const Screen* presentedScreen_ = nullptr;
   std::uint64_t presentedVersion_ = 0;
-  bool redraw_ = true;
-  bool inputLost_ = false;
+  Frame frame_;
+  // Curses colour pairs by CGA foreground and background, 0 until allocated.
+  std::array<std::array<int, 16>, 16> pairs_{};
 };
 
 }  // namespace morvidan

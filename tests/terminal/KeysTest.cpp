@@ -4,7 +4,6 @@
 #include <curses.h>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 namespace morvidan {
@@ -32,8 +31,7 @@ TEST(TerminalKeys, FunctionKeysGiveTheirScanCodes) {
 }
 
 TEST(TerminalKeys, KeysWithoutAPcCodeAreDropped) {
-  for (int cursesKey : {KEY_F(13), KEY_F(24), KEY_MOUSE, KEY_RESIZE, KEY_SRIGHT, KEY_MAX + 1,
-                        firstKeypadCode - 1}) {
+  for (int cursesKey : {KEY_F(13), KEY_F(24), KEY_MOUSE, KEY_RESIZE, KEY_SRIGHT, KEY_MAX + 1}) {
     EXPECT_EQ(keyForCode(cursesKey), "") << cursesKey;
   }
 }
@@ -45,7 +43,7 @@ TEST(TerminalKeys, TypedCharactersGiveTheirCodePageByte) {
   };
   const Case cases[] = {
       {U'a', "a"},           {U'Z', "Z"},       {U'7', "7"},          {U' ', " "},
-      {U'\r', "\r"},         {U'\n', "\r"},     {U'\t', "\t"},        {U'\x1b', "\x1b"},
+      {U'\r', "\r"},         {U'\n', "\n"},     {U'\t', "\t"},        {U'\x1b', "\x1b"},
       {U'\b', "\b"},         {U'\x7f', "\b"},   {U'\x01', "\x01"},    {U'\u00E9', "\x82"},
       {U'\u00C7', "\x80"},   {U'\u2666', "\x04"}, {U'\u00A0', "\xff"}, {U'\u00DF', "\xe1"},
   };
@@ -60,19 +58,37 @@ TEST(TerminalKeys, CharactersOutsideTheCodePageGiveNoKey) {
   }
 }
 
-// An unknown keypad sequence would reach the game as Esc, which ends a game.
-TEST(TerminalKeys, KeypadSequencesAreDistinctAndReadAsTheirCharacters) {
-  std::set<std::string> sequences;
-  int code = firstKeypadCode;
-  for (const KeypadSequence& key : keypadSequences()) {
-    std::string sequence = key.sequence;
-    EXPECT_TRUE(sequences.insert(sequence).second) << sequence.substr(1);
-    EXPECT_EQ(sequence.substr(0, 2), "\x1bO");
-    EXPECT_EQ(keyForCode(code++), std::string(1, key.character)) << sequence.substr(1);
-  }
-  EXPECT_EQ(keyForCode(code), "");
-  for (std::string digit : {"p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "M"}) {
-    EXPECT_TRUE(sequences.count("\x1bO" + digit)) << digit;
+// Cursor, function and keypad keys in every form terminals send them, with
+// and without modifiers, which are dropped.
+TEST(TerminalKeys, SequencesGiveTheirKeys) {
+  struct Case {
+    char introducer;
+    const char* parameters;
+    char final;
+    std::string key;
+  };
+  const Case cases[] = {
+      {'[', "", 'A', scan('H')},      {'O', "", 'A', scan('H')},     {'[', "1;5", 'A', scan('H')},
+      {'[', "", 'B', scan('P')},      {'O', "", 'C', scan('M')},     {'[', "1;3", 'D', scan('K')},
+      {'O', "5", 'D', scan('K')},     {'[', "", 'a', scan('H')},     {'O', "", 'd', scan('K')},
+      {'[', "", 'H', scan(71)},       {'O', "", 'F', scan(79)},      {'[', "", 'E', scan(76)},
+      {'[', "", 'Z', scan(15)},       {'O', "", 'P', scan(59)},      {'[', "1;2", 'S', scan(62)},
+      {'[', "1", '~', scan(71)},      {'[', "2", '~', scan(82)},     {'[', "3;5", '~', scan(83)},
+      {'[', "4", '~', scan(79)},      {'[', "5", '~', scan(73)},     {'[', "6", '$', scan(81)},
+      {'[', "7", '^', scan(71)},      {'[', "8", '@', scan(79)},     {'[', "11", '~', scan(59)},
+      {'[', "15", '~', scan(63)},     {'[', "17", '~', scan(64)},    {'[', "21", '~', scan(68)},
+      {'[', "23", '~', scan(133)},    {'[', "24;2", '~', scan(134)}, {'[', "[", 'A', scan(59)},
+      {'[', "[", 'E', scan(63)},      {'O', "", 'p', "0"},           {'O', "", 'y', "9"},
+      {'O', "", 'M', "\r"},           {'O', "", 'k', "+"},           {'O', "", 'X', "="},
+      // No key: unnamed numbers, private marks (a mouse report), xterm's
+      // modified characters, letters that name nothing.
+      {'[', "25", '~', ""},           {'[', "16", '~', ""},          {'[', "<0;3;4", 'M', ""},
+      {'[', "?1", 'c', ""},           {'[', "27;3;120", '~', ""},    {'[', "", 'q', ""},
+      {'[', "", 'p', ""},             {'[', "120;3", 'u', ""},       {'O', "", 'z', ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyForSequence(c.introducer, c.parameters, c.final), c.key)
+        << c.introducer << c.parameters << c.final;
   }
 }
 

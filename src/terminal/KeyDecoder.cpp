@@ -1,0 +1,135 @@
+#include "terminal/KeyDecoder.h"
+
+#include <cwchar>
+#include <utility>
+
+#include "terminal/Keys.h"
+
+namespace morvidan {
+namespace {
+
+constexpr char escape = '\x1b';
+// Longer than any key a terminal sends; a longer run is noise and dropped.
+constexpr std::size_t longestSequence = 32;
+
+bool isParameter(unsigned char byte) { return byte >= 0x30 && byte <= 0x3f; }
+bool isIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
+bool isFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
+
+}  // namespace
+
+DecodedCharacter decodeCharacter(std::string_view bytes) {
+  std::mbstate_t state{};
+  wchar_t character = 0;
+  std::size_t length = std::mbrtowc(&character, bytes.data(), bytes.size(), &state);
+  if (length == static_cast<std::size_t>(-2)) return {0, 0};
+  if (length == static_cast<std::size_t>(-1)) return {-1, 0};
+  // A NUL byte decodes with length 0: it is one byte long all the same.
+  if (length == 0) length = 1;
+  return {static_cast<int>(length), static_cast<char32_t>(character)};
+}
+
+KeyDecoder::KeyDecoder(std::vector<KeyDefinition> definitions) : definitions_(std::move(definitions)) {}
+
+void KeyDecoder::feed(std::string_view bytes, std::deque<std::string>& keys) {
+  pending_.append(bytes);
+  decode(keys);
+}
+
+void KeyDecoder::giveUp(std::deque<std::string>& keys) {
+  if (pending_.empty()) return;
+  std::size_t taken = pending_[0] == escape ? pending_.size() : 1;
+  if (pending_ == std::string(1, escape)) keys.emplace_back(1, escape);
+  pending_.erase(0, taken);
+  decode(keys);
+}
+
+void KeyDecoder::decode(std::deque<std::string>& keys) {
+  std::size_t position = 0;
+  while (position < pending_.size()) {
+    Step step = stepAt(std::string_view(pending_).substr(position));
+    if (step.outcome == Outcome::needMore) break;
+    if (!step.key.empty()) keys.push_back(std::move(step.key));
+    position += step.length;
+  }
+  pending_.erase(0, position);
+}
+
+KeyDecoder::Step KeyDecoder::stepAt(std::string_view bytes) const {
+  if (bytes[0] == escape) return escapeAt(bytes);
+  DecodedCharacter decoded = decodeCharacter(bytes);
+  if (decoded.length == 0) return {Outcome::needMore, 0, ""};
+  if (decoded.length < 0) return {Outcome::key, 1, ""};
+  return {Outcome::key, static_cast<std::size_t>(decoded.length), keyForCharacter(decoded.character)};
+}
+
+// ESC [ and ESC O introduce the sequences of cursor, function and keypad
+// keys; ESC ESC and one of them is the same key with Alt; ESC and anything
+// else is Alt with a character, unless the terminal description names it.
+KeyDecoder::Step KeyDecoder::escapeAt(std::string_view bytes) const {
+  if (bytes.size() < 2) return {Outcome::needMore, 0, ""};
+  if (bytes[1] == '[' || bytes[1] == 'O') return namedSequence(bytes);
+  if (bytes[1] == escape) {
+    if (bytes.size() < 3) return {Outcome::needMore, 0, ""};
+    if (bytes[2] != '[' && bytes[2] != 'O') return {Outcome::key, 2, ""};  // Alt with Esc
+    Step inner = namedSequence(bytes.substr(1));
+    if (inner.outcome == Outcome::key) ++inner.length;
+    return inner;
+  }
+  return altKey(bytes);
+}
+
+// A control sequence read whole by its grammar (parameters, intermediates,
+// one final byte), then named: the standard forms first, whatever the
+// terminal description says, then the description's own names.
+KeyDecoder::Step KeyDecoder::namedSequence(std::string_view bytes) const {
+  char introducer = bytes[1];
+  std::size_t end = 2;
+  // The Linux console's F1 to F5: ESC [ [ and a letter.
+  bool console = introducer == '[' && bytes.size() > 2 && bytes[2] == '[';
+  if (console) ++end;
+  while (end < bytes.size() && end < longestSequence) {
+    auto byte = static_cast<unsigned char>(bytes[end]);
+    bool rxvtShift = byte == '$' && introducer == '[' && end > 2;
+    if (console || isFinal(byte) || rxvtShift) {
+      std::string_view sequence = bytes.substr(0, end + 1);
+      std::string key = keyForSequence(introducer, bytes.substr(2, end - 2), static_cast<char>(byte));
+      if (key.empty()) {
+        for (const KeyDefinition& definition : definitions_) {
+          if (definition.sequence == sequence) key = definition.key;
+        }
+      }
+      return {Outcome::key, end + 1, key};
+    }
+    // Anything else breaks the sequence off: what was read is dropped and the
+    // byte is read again as the start of the next key.
+    if (!isParameter(byte) && !isIntermediate(byte)) return {Outcome::key, end, ""};
+    ++end;
+  }
+  if (end < longestSequence) return {Outcome::needMore, 0, ""};
+  // Noise: dropped up to its final byte as far as it has come.
+  while (end < bytes.size() && (isParameter(bytes[end]) || isIntermediate(bytes[end]))) ++end;
+  if (end < bytes.size() && isFinal(bytes[end])) ++end;
+  return {Outcome::key, end, ""};
+}
+
+KeyDecoder::Step KeyDecoder::altKey(std::string_view bytes) const {
+  std::size_t longest = 0;
+  const KeyDefinition* named = nullptr;
+  for (const KeyDefinition& definition : definitions_) {
+    std::string_view sequence = definition.sequence;
+    if (sequence.size() > bytes.size() && sequence.substr(0, bytes.size()) == bytes) {
+      return {Outcome::needMore, 0, ""};
+    }
+    if (sequence.size() > longest && bytes.substr(0, sequence.size()) == sequence) {
+      longest = sequence.size();
+      named = &definition;
+    }
+  }
+  if (named != nullptr) return {Outcome::key, longest, named->key};
+  DecodedCharacter decoded = decodeCharacter(bytes.substr(1));
+  if (decoded.length == 0) return {Outcome::needMore, 0, ""};
+  return {Outcome::key, 1 + static_cast<std::size_t>(decoded.length < 0 ? 1 : decoded.length), ""};
+}
+
+}  // namespace morvidan

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/KeyDecoder.h"
+
+namespace morvidan {
+
+// The keys of the terminal's input, read as raw bytes from its descriptor
+// and decoded whole. The rest of a key that a terminal (or a network) splits
+// across reads is waited for a little: restDelay after the last byte.
+class TerminalInput {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds restDelay{50};
+
+  TerminalInput(int descriptor, std::vector<KeyDefinition> definitions);
+
+  // Reads what has arrived, never waiting.
+  void read();
+  // Sleeps until input arrives, the wake-up descriptor becomes readable
+  // (its bytes are then drained), or the deadline (none: no limit) has
+  // passed; never before, unless woken. Then reads.
+  void waitUntil(std::optional<Clock::time_point> deadline, int wakeUp);
+  // When the sleep of waitUntil ends at the latest: the deadline, or sooner
+  // where bytes wait for the rest of their key.
+  std::optional<Clock::time_point> wakeTime(std::optional<Clock::time_point> deadline) const;
+
+  // The end of the input or a hang-up: the terminal is gone.
+  bool lost() const { return lost_; }
+  // While set, keys are read and dropped (nobody can see what they would do).
+  void dropKeys(bool drop) { dropping_ = drop; }
+  std::deque<std::string>& keys() { return keys_; }
+
+ private:
+  void receive(const char* bytes, std::size_t count);
+  void readAvailable(bool readable);
+  void giveUpWhenDue();
+  void keep(std::deque<std::string>& decoded);
+
+  int descriptor_;
+  KeyDecoder decoder_;
+  std::deque<std::string> keys_;
+  Clock::time_point lastByte_{};
+  bool lost_ = false;
+  bool dropping_ = false;
+};
+
+}  // namespace morvidan

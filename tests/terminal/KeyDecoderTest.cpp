@@ -1,0 +1,168 @@
+#include "terminal/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace morvidan {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+const std::string up = scan('H');
+const std::string right = scan('M');
+const std::string esc = "\x1b";
+
+// Shows control bytes and bytes above 127 as \xNN in failure messages.
+std::string visible(const std::string& bytes) {
+  std::string shown;
+  for (unsigned char byte : bytes) {
+    if (byte >= 0x20 && byte < 0x7f) {
+      shown += static_cast<char>(byte);
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", byte);
+      shown += code;
+    }
+  }
+  return shown;
+}
+
+// Keys are decoded in the locale's character set: UTF-8 here unless a test says otherwise.
+class KeyDecoding : public ::testing::Test {
+ protected:
+  void SetUp() override { useCharacterSet("C.UTF-8"); }
+  void TearDown() override { std::setlocale(LC_CTYPE, saved_.c_str()); }
+  void useCharacterSet(const char* locale) { ASSERT_NE(std::setlocale(LC_CTYPE, locale), nullptr) << locale; }
+
+  // The keys from the pieces fed one after another, and whether bytes still wait.
+  Keys feed(std::initializer_list<std::string> pieces) {
+    std::deque<std::string> keys;
+    for (const std::string& piece : pieces) decoder.feed(piece, keys);
+    return Keys(keys.begin(), keys.end());
+  }
+  Keys giveUp() {
+    std::deque<std::string> keys;
+    decoder.giveUp(keys);
+    return Keys(keys.begin(), keys.end());
+  }
+
+  KeyDecoder decoder;
+
+ private:
+  std::string saved_ = std::setlocale(LC_CTYPE, nullptr);
+};
+
+TEST_F(KeyDecoding, WholeInputsGiveOneKeyEachOrNone) {
+  struct Case {
+    std::string bytes;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"a", {"a"}},
+      {"\r", {"\r"}},
+      {"\n", {"\n"}},  // Ctrl+J: a control character, not Enter
+      {"\x7f", {"\b"}},
+      {"\x1b[C", {right}},
+      {"\x1bOC", {right}},
+      {"\x1b[1;5A", {up}},  // Ctrl+Up
+      {"\x1b[1;5A\x1b[C", {up, right}},
+      {"\x1b\x1b[A", {up}},  // Alt+Up
+      {"\x1bOM", {"\r"}},     // keypad Enter
+      {"\x1b[[A", {scan(59)}},
+      {"\x1bx", {}},  // Alt+x is dropped
+      {"\x1bN", {}},
+      {"\x1bxb", {"b"}},
+      {"\x1b\x1bx", {"x"}},  // Alt+Esc is dropped, the x stays
+      {"\x1b\xc3\xa9", {}},  // Alt+é
+      {"\x1b[<0;3;4M", {}},  // a mouse report
+      {"\x1b[" + std::string(40, '1') + "~b", {"b"}},
+      {"\x1b[\xff" "a", {"a"}},  // a sequence broken off
+      {"\xc3\xa9", {"\x82"}},
+      {"\xff", {}},
+      {"\x9b", {}},
+      {"\x80", {}},
+      {"C\xff" "D", {"C", "D"}},
+      {"\xc3" "a", {"a"}},
+      {"\xe2\x82" "b", {"b"}},
+      {"\xe2\x82\xac", {}},  // the euro sign is no glyph of the code page
+  };
+  for (const Case& c : cases) {
+    KeyDecoder fresh;
+    std::deque<std::string> keys;
+    fresh.feed(c.bytes, keys);
+    EXPECT_EQ(Keys(keys.begin(), keys.end()), c.keys) << visible(c.bytes);
+    EXPECT_FALSE(fresh.waiting()) << visible(c.bytes);
+  }
+}
+
+TEST_F(KeyDecoding, TheRestOfAKeyInALaterReadCompletesIt) {
+  struct Case {
+    std::string first, second;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"\x1b", "[C", {right}},     {"\x1b[", "C", {right}},      {"\x1b[1;", "5A", {up}},
+      {"\x1b", "O", {}},           {"\xc3", "\xa9", {"\x82"}},   {"\xe2\x99", "\xa6", {"\x04"}},
+      {"\x1b\x1b", "[A", {up}},    {"\x1b", "x", {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder fresh;
+    std::deque<std::string> keys;
+    fresh.feed(c.first, keys);
+    EXPECT_TRUE(keys.empty()) << visible(c.first);
+    EXPECT_TRUE(fresh.waiting()) << visible(c.first);
+    fresh.feed(c.second, keys);
+    EXPECT_EQ(Keys(keys.begin(), keys.end()), c.keys) << visible(c.first + c.second);
+  }
+}
+
+TEST_F(KeyDecoding, WhatNeverGetsItsRestIsEscAloneOrDropped) {
+  struct Case {
+    std::string bytes;
+    Keys keys;
+  };
+  const Case cases[] = {
+      {"\x1b", {esc}}, {"\x1b[", {}}, {"\x1b[1;5", {}}, {"\x1bO", {}}, {"\x1b\x1b", {}},
+      {"\xc3", {}},    {"\xe2\x82", {}}, {"\x1b\xc3", {}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder fresh;
+    std::deque<std::string> keys;
+    fresh.feed(c.bytes, keys);
+    ASSERT_TRUE(fresh.waiting()) << visible(c.bytes);
+    fresh.giveUp(keys);
+    EXPECT_EQ(Keys(keys.begin(), keys.end()), c.keys) << visible(c.bytes);
+    EXPECT_FALSE(fresh.waiting()) << visible(c.bytes);
+  }
+}
+
+TEST_F(KeyDecoding, KeysAfterAGivenUpEscAreReadAfresh) {
+  EXPECT_EQ(feed({"\x1b"}), Keys{});
+  EXPECT_EQ(giveUp(), Keys{esc});
+  EXPECT_EQ(feed({"x", "\x1b[C"}), (Keys{"x", right}));
+}
+
+TEST_F(KeyDecoding, TheTerminalDescriptionNamesWhatTheStandardFormsDoNot) {
+  // A VT52-like terminal's up arrow, and a description naming a number that
+  // the standard forms leave out; the standard right arrow stays itself.
+  decoder = KeyDecoder({{"\x1b" "A", up}, {"\x1b[25~", scan(61)}, {"\x1b[C", scan(59)}});
+  EXPECT_EQ(feed({"\x1b" "A"}), Keys{up});
+  EXPECT_EQ(feed({"\x1b", "A"}), Keys{up});
+  EXPECT_EQ(feed({"\x1b[25~"}), Keys{scan(61)});
+  EXPECT_EQ(feed({"\x1b[C"}), Keys{right});
+  EXPECT_EQ(feed({"\x1b" "B"}), Keys{});
+}
+
+TEST_F(KeyDecoding, BytesOutsideAsciiAreNoCharactersInTheCLocale) {
+  useCharacterSet("C");
+  EXPECT_EQ(feed({"\xe9" "a\xc3\xa9" "b"}), (Keys{"a", "b"}));
+  EXPECT_FALSE(decoder.waiting());
+}
+
+}  // namespace
+}  // namespace morvidan
