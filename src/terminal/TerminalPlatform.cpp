@@ -23,6 +23,7 @@
 #include "terminal/Keys.h"
 #include "terminal/TerminalCheck.h"
 #include "terminal/TerminalInput.h"
+#include "terminal/TerminalWriter.h"
 
 namespace morvidan {
 namespace {
@@ -168,6 +169,27 @@ std::vector<KeyDefinition> describedKeys() {
   return definitions;
 }
 
+std::string utf8Bytes(char32_t character) {
+  std::string bytes;
+  auto add = [&bytes](char32_t value) { bytes += static_cast<char>(value); };
+  if (character < 0x80) {
+    add(character);
+  } else if (character < 0x800) {
+    add(0xc0 | (character >> 6));
+    add(0x80 | (character & 0x3f));
+  } else if (character < 0x10000) {
+    add(0xe0 | (character >> 12));
+    add(0x80 | ((character >> 6) & 0x3f));
+    add(0x80 | (character & 0x3f));
+  } else {
+    add(0xf0 | (character >> 18));
+    add(0x80 | ((character >> 12) & 0x3f));
+    add(0x80 | ((character >> 6) & 0x3f));
+    add(0x80 | (character & 0x3f));
+  }
+  return bytes;
+}
+
 // The one owner of the curses screen: endwin in its destructor puts back the
 // cursor, echo, line mode, colours and the main screen.
 class CursesScreen {
@@ -182,17 +204,15 @@ class CursesScreen {
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    // The keys are read by the platform itself; ncurses only sends the
-    // keypad's application mode and must not look at the input meanwhile,
-    // so that a frame goes out in one write.
+    // ncurses sets the terminal's modes and restores them; the platform
+    // reads the keys and draws the frames itself. ncurses only sends the
+    // keypad's application mode and the hidden cursor, and never looks at
+    // the input.
     keypad(stdscr, TRUE);
     typeahead(-1);
     leaveok(stdscr, TRUE);
     curs_set(0);
-    if (has_colors()) {
-      start_color();
-      use_default_colors();
-    }
+    refresh();
   }
   ~CursesScreen() {
     curs_set(1);
@@ -220,14 +240,20 @@ class TerminalSession {
   SignalHandlers signals;
   CursesScreen screen;
   TerminalInput input{STDIN_FILENO, describedKeys()};
+  TerminalWriter writer{TerminalStrings::ofTerminal()};
 };
 
 TerminalPlatform::TerminalPlatform(FileSystem& files)
     : files_(files), session_(std::make_unique<TerminalSession>()) {
-  if (has_colors()) bkgdset(static_cast<chtype>(' ') | COLOR_PAIR(colourPair(7, 0)));
+  int colours = tigetnum("colors");
+  colours_ = has_colors() ? colours : 0;
+  session_->writer.resize(LINES, COLS);
 }
 
-TerminalPlatform::~TerminalPlatform() = default;
+TerminalPlatform::~TerminalPlatform() {
+  session_->writer.reset();
+  send();
+}
 
 void TerminalPlatform::service() {
   if (pendingSignal != 0) throw ProgramExit{128 + pendingSignal};
@@ -241,7 +267,7 @@ void TerminalPlatform::service() {
 // stops as it would have without us.
 void TerminalPlatform::suspend() {
   stopPending = 0;
-  endwin();
+  leaveCurses();
   struct sigaction ours {};
   install(SIGTSTP, SIG_DFL, &ours);
   std::raise(SIGTSTP);
@@ -254,7 +280,7 @@ void TerminalPlatform::suspend() {
 // picture come back.
 void TerminalPlatform::resume() {
   continuePending = 0;
-  if (isendwin() == FALSE) endwin();
+  if (isendwin() == FALSE) leaveCurses();
   refresh();
   keypad(stdscr, TRUE);
   resize();
@@ -307,6 +333,12 @@ double TerminalPlatform::clockSeconds() {
 
 void TerminalPlatform::beep() { ::beep(); }
 
+void TerminalPlatform::leaveCurses() {
+  session_->writer.reset();
+  send();
+  endwin();
+}
+
 void TerminalPlatform::resize() {
   resizePending = 0;
   winsize size{};
@@ -314,6 +346,7 @@ void TerminalPlatform::resize() {
     if (size.ws_row > 0 && size.ws_col > 0) resizeterm(size.ws_row, size.ws_col);
   }
   clearok(curscr, TRUE);
+  session_->writer.resize(LINES, COLS);
   frame_.valid = false;
 }
 
@@ -322,10 +355,20 @@ void TerminalPlatform::draw(const Screen& screen) {
   int width = cellWidth(screen);
   bool sameLayout = frame_.valid && frame_.fits == place.fits && frame_.place.top == place.top &&
                     frame_.place.left == place.left && frame_.width == width;
+  TerminalWriter& writer = session_->writer;
   if (!sameLayout) {
-    erase();
+    const CellLook blank = visibleLook({});
+    writer.clear(penFor(blank));
+    // What the erase left: blanks where it takes the background colour, else
+    // nothing known, so that every cell is drawn.
+    const CellLook erased = writer.erasesWithBackground() ? blank : CellLook{U'\0', -1, -1, false};
     frame_ = Frame{true, place.fits, place, width, {}};
-    if (!place.fits) mvaddnstr(0, 0, tooSmallMessage, COLS);
+    frame_.cells.fill(erased);
+    if (!place.fits) {
+      for (int column = 0; tooSmallMessage[column] != '\0'; ++column) {
+        writer.put(0, column, std::string(1, tooSmallMessage[column]), penFor(blank));
+      }
+    }
   }
   // Keys typed while the picture is hidden would be played blind.
   session_->input.dropKeys(!place.fits);
@@ -334,51 +377,62 @@ void TerminalPlatform::draw(const Screen& screen) {
       for (int column = 1; column <= screen.columns(); ++column) {
         CellLook look = visibleLook(lookOf(screen, row, column));
         CellLook& drawn = frame_.cells[(row - 1) * Screen::maxColumns + column - 1];
-        if (sameLayout && look == drawn) continue;
+        if (look == drawn) continue;
         drawn = look;
-        int y = place.top + row - 1;
-        int x = place.left + (column - 1) * width;
-        drawCell(y, x, look);
-        if (width == 2) drawCell(y, x + 1, visibleLook({U' ', look.foreground, look.background, false}));
+        drawCell(place.top + row - 1, place.left + (column - 1) * width, look, width);
       }
     }
   }
-  refresh();
+  send();
   presentedScreen_ = &screen;
   presentedVersion_ = screen.version();
 }
 
-int TerminalPlatform::colourPair(int foreground, int background) {
-  int& pair = pairs_[foreground & 15][background & 15];
-  if (pair == 0) {
-    pair = alloc_pair(cursesColour(foreground, COLORS), cursesColour(background, COLORS));
-    if (pair < 0) pair = 0;
+Pen TerminalPlatform::penFor(const CellLook& look) const {
+  Pen pen;
+  if (colours_ > 0) {
+    pen.foreground = cursesColour(look.foreground, colours_);
+    pen.background = cursesColour(look.background, colours_);
+    pen.bold = needsBold(look.foreground, colours_);
+  } else {
+    pen.reverse = look.background != 0;
   }
-  return pair;
+  pen.blink = look.blink;
+  return pen;
 }
 
-void TerminalPlatform::drawCell(int y, int x, const CellLook& look) {
-  attr_t attributes = look.blink ? A_BLINK : A_NORMAL;
-  int pair = 0;
-  if (has_colors()) {
-    if (needsBold(look.foreground, COLORS)) attributes |= A_BOLD;
-    pair = colourPair(look.foreground, look.background);
-  } else if (look.background != 0) {
-    attributes |= A_REVERSE;
-  }
-  if (!session_->screen.utf8) {
+// The glyph as the terminal's character set has it; a 40-column cell takes
+// a blank beside it.
+void TerminalPlatform::drawCell(int y, int x, const CellLook& look, int width) {
+  Pen pen = penFor(look);
+  std::string text;
+  if (session_->screen.utf8) {
+    // A glyph that the terminal would not show one column wide would shift the row.
+    char32_t character = wcwidth(static_cast<wchar_t>(look.character)) == 1 ? look.character : U'?';
+    text = utf8Bytes(character);
+  } else {
     std::uint8_t code = cp437::fromUnicode(look.character).value_or('?');
     char letter = acsLetter(code);
-    chtype glyph = letter != 0 ? NCURSES_ACS(letter) : static_cast<chtype>(asciiForm(code));
-    mvaddch(y, x, glyph | attributes | COLOR_PAIR(pair));
-    return;
+    chtype alternate = letter != 0 ? NCURSES_ACS(letter) : 0;
+    pen.alternate = (alternate & A_ALTCHARSET) != 0;
+    // Without the alternate set ncurses offers an ASCII stand-in of its own.
+    char shown = alternate != 0 ? static_cast<char>(alternate & A_CHARTEXT) : asciiForm(code);
+    text = std::string(1, shown);
   }
-  // A glyph that the terminal would not show one column wide would shift the row.
-  wchar_t text[2] = {static_cast<wchar_t>(look.character), L'\0'};
-  if (wcwidth(text[0]) != 1) text[0] = L'?';
-  cchar_t cell{};
-  setcchar(&cell, text, attributes, static_cast<short>(pair), nullptr);
-  mvadd_wch(y, x, &cell);
+  TerminalWriter& writer = session_->writer;
+  writer.put(y, x, text, pen);
+  if (width == 2) writer.put(y, x + 1, " ", pen);
+}
+
+void TerminalPlatform::send() {
+  std::string bytes = session_->writer.take();
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    ssize_t count = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return;  // the terminal is gone; the input will tell
+    sent += static_cast<std::size_t>(count);
+  }
 }
 
 }  // namespace morvidan

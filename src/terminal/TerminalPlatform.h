@@ -6,6 +6,7 @@
 
 #include "console/Platform.h"
 #include "terminal/Picture.h"
+#include "terminal/TerminalWriter.h"
 
 namespace morvidan {
 
@@ -50,18 +51,22 @@ class TerminalPlatform : public Platform {
   void service();
   void suspend();
   void resume();
+  // Attributes back to normal before ncurses gives the terminal back.
+  void leaveCurses();
   void resize();
   void draw(const Screen& screen);
-  void drawCell(int y, int x, const CellLook& look);
-  int colourPair(int foreground, int background);
+  Pen penFor(const CellLook& look) const;
+  void drawCell(int y, int x, const CellLook& look, int width);
+  // The frame gathered by the writer, in one write.
+  void send();
 
   FileSystem& files_;
   std::unique_ptr<TerminalSession> session_;
   const Screen* presentedScreen_ = nullptr;
   std::uint64_t presentedVersion_ = 0;
   Frame frame_;
-  // Curses colour pairs by CGA foreground and background, 0 until allocated.
-  std::array<std::array<int, 16>, 16> pairs_{};
+  // The terminal's colours, 0 for none.
+  int colours_ = 0;
 };
 
 }  // namespace morvidan

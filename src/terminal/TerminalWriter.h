@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morvidan {
+
+// How text is drawn: terminal colour numbers (-1: the terminal's own), the
+// attributes, and whether it comes from the alternate character set.
+struct Pen {
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool alternate = false;
+
+  bool operator==(const Pen&) const = default;
+};
+
+// The strings of the terminal description the writer sends (terminfo
+// syntax, parameters included); empty where the terminal has none.
+struct TerminalStrings {
+  std::string cursorAddress, cursorLeft, cursorRight, cursorLeftBy, columnAddress, rowAddress;
+  std::string clearScreen, attributesOff, originalColours, foreground, background;
+  std::string bold, blink, reverse, alternateOn, alternateOff;
+  // Erasing takes the current background colour (bce).
+  bool erasesWithBackground = false;
+  // Writing the bottom-right cell scrolls the screen (am without xenl).
+  bool lastCellScrolls = false;
+
+  // The running terminal's, from its description.
+  static TerminalStrings ofTerminal();
+};
+
+// Gathers what one frame sends to the terminal, knowing where the cursor
+// stands and which attributes are on from the frames before: a cell costs
+// its text plus the shortest move and the attribute changes it needs, and
+// nothing is reset at the end of a frame (reset does that before others
+// write again). The frame then goes out in one write.
+class TerminalWriter {
+ public:
+  explicit TerminalWriter(TerminalStrings strings);
+
+  void resize(int rows, int columns);
+  // After others wrote: where the cursor is and what is on are not known.
+  void forget();
+  // The whole screen blank in the pen's background (where the terminal
+  // erases with it; else in its own).
+  void clear(const Pen& blank);
+  // One column of text (a character's bytes) at the 0-based place.
+  void put(int row, int column, std::string_view text, const Pen& pen);
+  // Attributes and character set back to normal.
+  void reset();
+  bool erasesWithBackground() const { return strings_.erasesWithBackground; }
+  // The bytes gathered since the last time.
+  std::string take();
+
+ private:
+  void moveTo(int row, int column);
+  void use(const Pen& pen);
+  void send(const std::string& capability);
+  void send(const std::string& capability, int parameter);
+
+  TerminalStrings strings_;
+  std::string out_;
+  int rows_ = 0;
+  int columns_ = 0;
+  std::optional<Pen> pen_;  // none while unknown
+  int row_ = -1;            // the cursor, -1 while unknown
+  int column_ = -1;
+};
+
+}  // namespace morvidan
