@@ -80,6 +80,14 @@ TEST(TextPicture, ControlBytesInTextShowAsGlyphs) {
   EXPECT_EQ(lookOf(screen, 1, 6).character, U'\u266A');
 }
 
+TEST(VisibleLook, BlanksOfOneBackgroundLookAlike) {
+  EXPECT_EQ(visibleLook({U' ', 15, 0, false}), (CellLook{U' ', 7, 0, false}));
+  EXPECT_EQ(visibleLook({U' ', 3, 0, true}), (CellLook{U' ', 7, 0, false}));
+  EXPECT_EQ(visibleLook({U' ', 11, 11, false}), (CellLook{U' ', 7, 11, false}));
+  EXPECT_EQ(visibleLook({U'A', 15, 0, true}), (CellLook{U'A', 15, 0, true}));
+  EXPECT_EQ(visibleLook({U'\u00A0', 15, 0, false}), (CellLook{U'\u00A0', 15, 0, false}));
+}
+
 TEST(Placement, PictureAtTopLeftCentredOrTooSmall) {
   struct Case {
     int rows, columns;
