@@ -127,3 +127,14 @@ pane_contains() { [[ $(tm capture-pane -p -t "$session") == *"$1"* ]]; }
 # nanoseconds on a CPU as the scheduler counts them (/proc/PID/schedstat).
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 cpu_nanoseconds() { awk '{ print $1 }' "/proc/$1/schedstat"; }
+
+# Bytes typed as they are: send_text TEXT (no key names), send_hex BYTE...
+send_text() { tm send-keys -t "$session" -l "$1"; }
+send_hex() { tm send-keys -t "$session" -H "$@"; }
+# cells ROW FIRST COUNT: the glyphs of the 40-column screen's cells, one per cell.
+cells() {
+  local line column text=""
+  line=$(pane_row "$1")
+  for ((column = $2; column < $2 + $3; column++)); do text+=${line:2*column-2:1}; done
+  printf '%s' "$text"
+}
