@@ -267,11 +267,17 @@ void TerminalPlatform::service() {
 // stops as it would have without us.
 void TerminalPlatform::suspend() {
   stopPending = 0;
+  continuePending = 0;
   leaveCurses();
-  struct sigaction ours {};
-  install(SIGTSTP, SIG_DFL, &ours);
-  std::raise(SIGTSTP);
-  sigaction(SIGTSTP, &ours, nullptr);
+  // The rest of the job (a shell running the game) may have stopped first and
+  // the shell taken the terminal, which stops this process as it restores the
+  // terminal; continued from there, it is not to stop again.
+  if (continuePending == 0) {
+    struct sigaction ours {};
+    install(SIGTSTP, SIG_DFL, &ours);
+    std::raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+  }
   resume();
 }
 
