@@ -138,3 +138,12 @@ cells() {
   for ((column = $2; column < $2 + $3; column++)); do text+=${line:2*column-2:1}; done
   printf '%s' "$text"
 }
+# holds_within SECONDS COMMAND...: like wait_until, but returns false at the time-out.
+holds_within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
