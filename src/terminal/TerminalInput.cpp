@@ -1,28 +1,27 @@
 #include "terminal/TerminalInput.h"
 
 #include <poll.h>
+#include <sys/timerfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
+#include <cstring>
 #include <ctime>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace morvidan {
 namespace {
 
-// ppoll's timeout for a sleep until the moment: whole nanoseconds, rounded
-// up, so that the sleep never ends before it.
-timespec timeoutUntil(TerminalInput::Clock::time_point moment) {
-  auto left = std::chrono::ceil<std::chrono::nanoseconds>(moment - TerminalInput::Clock::now());
-  if (left.count() <= 0) return {0, 0};
-  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-  constexpr long long longest = INT_MAX;
-  if (seconds.count() >= longest) return {static_cast<time_t>(longest), 0};
-  return {static_cast<time_t>(seconds.count()), static_cast<long>((left - seconds).count())};
+// The moment as CLOCK_MONOTONIC counts it, which the steady clock is.
+timespec monotonic(TerminalInput::Clock::time_point moment) {
+  auto since = std::chrono::ceil<std::chrono::nanoseconds>(moment.time_since_epoch());
+  auto seconds = std::chrono::floor<std::chrono::seconds>(since);
+  return {static_cast<time_t>(seconds.count()), static_cast<long>((since - seconds).count())};
 }
 
 void drain(int descriptor) {
@@ -34,7 +33,13 @@ void drain(int descriptor) {
 }  // namespace
 
 TerminalInput::TerminalInput(int descriptor, std::vector<KeyDefinition> definitions)
-    : descriptor_(descriptor), decoder_(std::move(definitions)) {}
+    : descriptor_(descriptor),
+      timer_(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)),
+      decoder_(std::move(definitions)) {
+  if (timer_ < 0) throw std::runtime_error(std::string("cannot create a timer: ") + std::strerror(errno));
+}
+
+TerminalInput::~TerminalInput() { close(timer_); }
 
 void TerminalInput::read() {
   readAvailable(false);
@@ -48,13 +53,21 @@ std::optional<TerminalInput::Clock::time_point> TerminalInput::wakeTime(
   return deadline ? std::min(*deadline, rest) : rest;
 }
 
+// The deadline is a timer in the poll set: poll's own timeout may end up to
+// 0.1% of its length late (4 ms of 4 s), a timer only by the timer slack.
 void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, int wakeUp) {
-  std::array<pollfd, 2> watched = {{{descriptor_, POLLIN, 0}, {wakeUp, POLLIN, 0}}};
+  std::array<pollfd, 3> watched = {{{descriptor_, POLLIN, 0}, {wakeUp, POLLIN, 0}, {timer_, POLLIN, 0}}};
   std::optional<Clock::time_point> wake = wakeTime(deadline);
-  timespec timeout{};
-  if (wake) timeout = timeoutUntil(*wake);
-  int ready = ppoll(watched.data(), watched.size(), wake ? &timeout : nullptr, nullptr);
+  nfds_t count = 2;
+  if (wake) {
+    itimerspec alarm{};
+    alarm.it_value = monotonic(*wake);
+    if (alarm.it_value.tv_sec == 0 && alarm.it_value.tv_nsec == 0) alarm.it_value.tv_nsec = 1;
+    if (timerfd_settime(timer_, TFD_TIMER_ABSTIME, &alarm, nullptr) == 0) count = 3;
+  }
+  int ready = ppoll(watched.data(), count, nullptr, nullptr);
   if (ready > 0 && watched[1].revents != 0) drain(wakeUp);
+  if (ready > 0 && count == 3 && watched[2].revents != 0) drain(timer_);
   short input = ready > 0 ? watched[0].revents : 0;
   if ((input & (POLLERR | POLLNVAL)) != 0) lost_ = true;
   readAvailable((input & (POLLIN | POLLHUP)) != 0);

@@ -19,12 +19,16 @@ class TerminalInput {
   static constexpr std::chrono::milliseconds restDelay{50};
 
   TerminalInput(int descriptor, std::vector<KeyDefinition> definitions);
+  ~TerminalInput();
+  TerminalInput(const TerminalInput&) = delete;
+  TerminalInput& operator=(const TerminalInput&) = delete;
 
   // Reads what has arrived, never waiting.
   void read();
   // Sleeps until input arrives, the wake-up descriptor becomes readable
   // (its bytes are then drained), or the deadline (none: no limit) has
-  // passed; never before, unless woken. Then reads.
+  // passed, by no more than the kernel's timer slack; never before, unless
+  // woken. Then reads.
   void waitUntil(std::optional<Clock::time_point> deadline, int wakeUp);
   // When the sleep of waitUntil ends at the latest: the deadline, or sooner
   // where bytes wait for the rest of their key.
@@ -43,6 +47,7 @@ class TerminalInput {
   void keep(std::deque<std::string>& decoded);
 
   int descriptor_;
+  int timer_;  // a timerfd that ends the sleep at its deadline
   KeyDecoder decoder_;
   std::deque<std::string> keys_;
   Clock::time_point lastByte_{};

@@ -37,15 +37,7 @@ done
 deposits=$(for row in $(seq 5 22); do pane_row "$row"; done | grep -o '\.' | wc -l)
 ((deposits == 35)) || fail "$deposits deposits on screen"
 
-# The first row from 5 down with earth in columns 33 and 32 beside the shaft:
-# nothing is dug yet, so a cell without rock or a deposit is earth.
-dig_row=0
-for row in $(seq 5 22); do
-  if [[ $(cell "$row" 33) == " " && $(cell "$row" 32) == " " ]]; then
-    dig_row=$row
-    break
-  fi
-done
+dig_row=$(earth_row_beside_shaft)
 ((dig_row > 0)) || fail "no row with earth beside the shaft"
 
 press Right Right Right Right Right Right Right

@@ -108,8 +108,7 @@ TEST_F(Input, TheEndOfTheInputIsTheTerminalLost) {
 TEST_F(Input, KeysAreDroppedWhileNobodyCanSeeThem) {
   input->dropKeys(true);
   type("ab");
-  waitForKeys();
-  input->waitUntil(Clock::now() + 1ms, wakeUp_[0]);
+  input->waitUntil(Clock::now() + 10s, wakeUp_[0]);  // ends as the bytes come
   EXPECT_TRUE(keys().empty());
   input->dropKeys(false);
   type("c");

@@ -32,13 +32,7 @@ tm pipe-pane -t "$session"
 wait_until 5 "the bytes of the launch" test -e "$work/launch.done"
 wait_until 5 "the deposits placed" shows 3 9 "$(doubled "              ")"
 
-dig_row=0
-for row in $(seq 5 22); do
-  if [[ $(cell "$row" 33) == " " && $(cell "$row" 32) == " " ]]; then
-    dig_row=$row
-    break
-  fi
-done
+dig_row=$(earth_row_beside_shaft)
 ((dig_row > 0)) || fail "no row with earth beside the shaft"
 
 leave=$(frame leave Down shows 3 53 "♦")

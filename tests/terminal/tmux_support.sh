@@ -147,3 +147,16 @@ holds_within() {
     sleep 0.1
   done
 }
+# The first row from 5 down with earth in columns 33 and 32 beside the shaft,
+# in a fresh field: nothing is dug yet, so a cell without rock or a deposit
+# is earth. 0 when there is none.
+earth_row_beside_shaft() {
+  local row
+  for row in $(seq 5 22); do
+    if [[ $(cells "$row" 33 1) == " " && $(cells "$row" 32 1) == " " ]]; then
+      echo "$row"
+      return
+    fi
+  done
+  echo 0
+}
