@@ -17,7 +17,7 @@ done
 for name in "${signals[@]}"; do
   session=$name
   wait_until 5 "a dash prompt in $name" shell_ready
-  tm send-keys -t "$name" "stty -g > before; bash -c 'echo \$\$ > pid; exec $binary' 2> stderr; echo \$? > status; stty -g > after" Enter
+  tm send-keys -t "$name" "stty -g > before; bash -c 'echo \$\$ > pid; exec $binary $table_option' 2> stderr; echo \$? > status; stty -g > after" Enter
 done
 
 failures=0

@@ -51,7 +51,7 @@ export DISPLAY=":$(head -1 "$work/display")"
   xterm +u8 -geometry 80x25+0+0 -T morvidan-8bit -xrm "XTerm*printerCommand: cat > $work/xterm-screen" \
   -xrm 'XTerm*printAttributes: 0' -xrm 'XTerm*allowSendEvents: true' \
   -xrm 'XTerm*VT100.translations: #override Ctrl<Key>p: print-everything()' \
-  -e env TERM=xterm "$binary" > xterm.out 2>&1) &
+  -e env TERM=xterm "$binary" $table_option > xterm.out 2>&1) &
 window=$(timeout 20 xdotool search --sync --name '^morvidan-8bit$' | head -1) || fail "no xterm window"
 # The field as the xterm shows it: the bank line, and the walls in their
 # columns on every row of the field.

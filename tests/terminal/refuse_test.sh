@@ -12,12 +12,12 @@ printf 'teletype|a printing terminal,\n\thc, am, cols#72, bel=^G, cr=\\r, cup=\\
 
 # name # command line # the message after "morvidan: "
 cases=(
-  "stdin#$binary < /dev/null#stdin and stdout must be a terminal"
-  "file#$binary > out-file#stdin and stdout must be a terminal"
-  "pipe#$binary | cat > out-pipe#stdin and stdout must be a terminal"
-  "dumb#TERM=dumb $binary#the terminal (TERM=dumb) cannot move the cursor"
-  "hardcopy#TERMINFO=$work/terminfo TERM=teletype $binary#the terminal (TERM=teletype) cannot move the cursor"
-  "unknown#TERM=no-such-terminal $binary#unknown terminal type (TERM=no-such-terminal)"
+  "stdin#$binary $table_option < /dev/null#stdin and stdout must be a terminal"
+  "file#$binary $table_option > out-file#stdin and stdout must be a terminal"
+  "pipe#$binary $table_option | cat > out-pipe#stdin and stdout must be a terminal"
+  "dumb#TERM=dumb $binary $table_option#the terminal (TERM=dumb) cannot move the cursor"
+  "hardcopy#TERMINFO=$work/terminfo TERM=teletype $binary $table_option#the terminal (TERM=teletype) cannot move the cursor"
+  "unknown#TERM=no-such-terminal $binary $table_option#unknown terminal type (TERM=no-such-terminal)"
 )
 
 start_terminal 80 25

@@ -56,7 +56,7 @@ tm kill-session -t "$session"
 session=alone
 rm -f "$work/pid" "$work/status"
 tm new-session -d -s "$session" -x 80 -y 25 "cd $work && env -i PATH=$PATH TERM=tmux-256color LANG=C.UTF-8 \
-  bash -c 'echo \$\$ > pid; exec $binary'; echo \$? > status; sleep 60"
+  bash -c 'echo \$\$ > pid; exec $binary $table_option'; echo \$? > status; sleep 60"
 wait_until 5 "the game to start" test -s "$work/pid"
 game_pid=$(< "$work/pid")
 wait_until 30 "the bank line" shows 2 39 "$(bank_line)"
