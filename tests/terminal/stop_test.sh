@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A stop and a continue, whoever sends them: Ctrl+Z and fg, then kill -STOP
-# and fg from the shell's job control; then, with no job control, kill -STOP,
+# and fg from the shell's job control, then Ctrl+Z and fg of a job whose
+# shell (dash -c) runs the game; then, with no job control, kill -STOP,
 # the terminal scribbled on and set back to line mode with echo, and kill
 # -CONT. Each time the whole picture comes back, the line settings are the
 # game's again (Esc is a key, not ^[ on the screen), and the arrows move the
@@ -50,6 +51,24 @@ rm -f "$work/status" "$work/after"
 tm send-keys -t "$session" 'echo $? > status; stty -g > after' Enter
 expect_status 0
 expect_usable_terminal
+
+# A job with a shell around the game (dash -c), which the stop reaches first.
+stopped() { [[ $(ps -o stat= -p "$game_pid") == T* ]]; }
+rm -f "$work/pid"
+tm send-keys -t "$session" "dash -c 'bash -c \"echo \\\$\\\$ > pid; exec $binary $table_option\"'" Enter
+wait_until 5 "the game to start in dash" test -s "$work/pid"
+game_pid=$(< "$work/pid")
+wait_until 30 "the bank line under dash" shows 2 39 "$(bank_line)"
+tm send-keys -t "$session" C-z
+wait_until 5 "the game under dash stopped" stopped
+tm send-keys -t "$session" fg Enter
+wait_until 5 "the picture back after Ctrl+Z and fg under dash" eval '! stopped && shows 2 39 "$(bank_line)"'
+tm send-keys -t "$session" Down
+wait_until 5 "the miner out of the bank under dash" miner_at 53
+tm send-keys -t "$session" Escape
+wait_until 5 "the play-again prompt under dash" shows 23 1 "$(doubled "KONEC HRY")"
+tm send-keys -t "$session" n
+wait_until 5 "the end of the game under dash" eval '! kill -0 "$game_pid" 2> /dev/null'
 
 # The game alone in its terminal, no shell to take the terminal meanwhile.
 tm kill-session -t "$session"
