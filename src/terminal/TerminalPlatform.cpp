@@ -245,8 +245,7 @@ class TerminalSession {
 
 TerminalPlatform::TerminalPlatform(FileSystem& files)
     : files_(files), session_(std::make_unique<TerminalSession>()) {
-  int colours = tigetnum("colors");
-  colours_ = has_colors() ? colours : 0;
+  colours_ = has_colors() ? tigetnum("colors") : 0;
   session_->writer.resize(LINES, COLS);
 }
 
