@@ -105,7 +105,9 @@ bool stale(const fs::directory_entry& entry, std::string_view rest) {
 // The new file takes the old one's owner where the process may give it, and
 // its mode; a file the owner made private stays private.
 void keepIdentity(int descriptor, const struct stat& old) {
-  if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) static_cast<void>(::fchown(descriptor, -1, old.st_gid));
+  if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 && ::fchown(descriptor, -1, old.st_gid) != 0) {
+    // Neither is a failure: the new file is then the player's own, as any file the player creates.
+  }
   static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
 }
 
