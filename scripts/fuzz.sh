@@ -7,6 +7,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="${MORVIDAN_FUZZ_BUILD:-$here/build-fuzz}"
+echo "Building the fuzz targets with clang in $build ..."
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DMORVIDAN_FUZZ=ON -DMORVIDAN_WINDOW=OFF -DBUILD_TESTING=OFF -DMORVIDAN_WERROR=ON >/dev/null
 cmake --build "$build" >/dev/null
@@ -20,6 +21,7 @@ for source in "$here"/tests/fuzz/*_fuzz.cpp; do
   mkdir -p "$corpus"
   cp "$here/tests/fuzz/corpus/${name%_fuzz}/"* "$corpus/"
   log="$work/$name.log"
+  echo "$name: fuzzing for $seconds s ..."
   if ! (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2048 \
           -print_final_stats=1 -artifact_prefix="$build/$name-" "$corpus" >"$log" 2>&1); then
     echo "$name: FAILED" >&2

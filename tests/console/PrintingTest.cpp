@@ -242,7 +242,8 @@ struct MoveCase {
   int endRow;
   int endColumn;
   friend std::ostream& operator<<(std::ostream& out, const MoveCase& move) {
-    return out << "code " << int(move.code) << " at (" << move.row << ", " << move.column << ")";
+    static constexpr const char* names[] = {"right", "left", "up", "down"};
+    return out << names[move.code - 28] << " from (" << move.row << ", " << move.column << ")";
   }
 };
 

@@ -14,6 +14,8 @@ struct StepCase {
   float moneyChange;
   int cellsChange;
   char shownAtTarget;  // glyph drawn again where a refused step aimed, 0 when none
+  // The case's name, as the test's name and in its messages.
+  friend void PrintTo(const StepCase& step, std::ostream* out) { *out << step.name; }
 };
 
 const StepCase stepCases[] = {
@@ -58,8 +60,7 @@ TEST_P(Step, EndsWhereTheRulesPutTheMiner) {
   EXPECT_EQ(state.grid(test.fromCol, test.fromRow), expectedOwnCode) << "left behind open, else unchanged";
 }
 
-INSTANTIATE_TEST_SUITE_P(Moving, Step, ::testing::ValuesIn(stepCases),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moving, Step, ::testing::ValuesIn(stepCases));
 
 TEST(Moving, DugCellReadsEarthUntilTheMinerStepsOff) {
   FieldRig rig;
