@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <string>
+#include <vector>
 
 #include "game/Flow.h"
 #include "state/Timing.h"
@@ -10,7 +11,22 @@
 namespace morvidan::testing {
 namespace {
 
-// Measures the headless machine: every clock reading costs readCost virtual seconds.
+// The waits a calibration asks for, in order, with the screen at each.
+class RecordingPlatform : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  void wait(const Screen& screen, double seconds) override {
+    waits.push_back(seconds);
+    screens.push_back(screen.rowText(12));
+    HeadlessPlatform::wait(screen, seconds);
+  }
+  std::vector<double> waits;
+  std::vector<std::string> screens;
+};
+
+// Measures the headless machine: every clock reading costs readCost virtual
+// seconds, a loop step nothing. The rates come out as 1 / readCost passes and
+// 100,000 / readCost steps per second.
 struct Calibrated {
   explicit Calibrated(double startSeconds = 36000.0, double readCost = 0.001) : platform(startSeconds) {
     platform.readCost = readCost;
@@ -22,22 +38,51 @@ struct Calibrated {
     pause(game, units);
     return platform.waitedSeconds() - before;
   }
-  HeadlessPlatform platform;
+  RecordingPlatform platform;
   Console console{platform};
   Game game{console, {}};
   double calibrationSeconds = 0;
 };
 
-TEST(CalibrateSpeed, ShowsItsMessageOnTheStartUpScreenWhileItCounts) {
+const std::string message = std::string(29, ' ') + "CEKEJ - INICIALIZACE" + std::string(31, ' ');
+
+TEST(CalibrateSpeed, ShowsItsMessageOnTheStartUpScreenAtEveryWait) {
   Calibrated calibrated;
   const Screen& screen = calibrated.console.screen();
   EXPECT_EQ(screen.mode(), ScreenMode::startUp);
-  EXPECT_EQ(screen.rowText(12).substr(29, 20), "CEKEJ - INICIALIZACE");
-  EXPECT_EQ(screen.rowText(12).substr(0, 29), std::string(29, ' '));
-  // Five seconds of counting, the clock moving every hundredth: the window is pumped throughout.
-  EXPECT_GE(calibrated.platform.pumps(), 450);
-  EXPECT_GE(calibrated.calibrationSeconds, 5.0);
-  EXPECT_LT(calibrated.calibrationSeconds, 5.2);
+  EXPECT_EQ(screen.rowText(12), message);
+  ASSERT_FALSE(calibrated.platform.screens.empty());
+  for (const std::string& row : calibrated.platform.screens) EXPECT_EQ(row, message);
+}
+
+// Five seconds of counting, the first empty loop (5,000 passes at 100
+// million steps a second) and about one second for the second; all but the
+// short samples at the start is waited, not spun.
+TEST(CalibrateSpeed, WaitsOutItsThreeStretches) {
+  Calibrated calibrated;
+  const std::vector<double>& waits = calibrated.platform.waits;
+  ASSERT_EQ(waits.size(), 3u);
+  const double sampled = calibrated.calibrationSeconds - calibrated.platform.waitedSeconds();
+  EXPECT_GT(sampled, 0.03) << "three hundredths of each loop are really run";
+  EXPECT_LT(sampled, 0.1);
+  EXPECT_NEAR(sampled + waits[0], 5.0, 0.011);
+  EXPECT_NEAR(waits[1], 5000 / 1e8, 5e-6);
+  EXPECT_NEAR(waits[2], 1.0, 1e-6);
+  EXPECT_NEAR(calibrated.game.state.delayFactor, 0.005 * 1e8, 0.005 * 1e8 * 0.05);
+}
+
+TEST(CalibrateSpeed, KeepsTheKeysTypedMeanwhile) {
+  RecordingPlatform platform;
+  Console console{platform};
+  Game game{console, {}};
+  platform.type("a");
+  platform.watch = [&](const Screen&) {
+    if (platform.waits.size() == 2) platform.type(keys::up);
+  };
+  calibrateSpeed(game);
+  EXPECT_EQ(platform.takeKey(), "a");
+  EXPECT_EQ(platform.takeKey(), keys::up);
+  EXPECT_EQ(platform.takeKey(), "");
 }
 
 TEST(Pause, LastsFiveMillisecondsPerUnitAfterCalibration) {
@@ -47,49 +92,26 @@ TEST(Pause, LastsFiveMillisecondsPerUnitAfterCalibration) {
   } cases[] = {{10, 0.05}, {100, 0.5}, {800, 4.0}};
   Calibrated calibrated;
   for (const auto& test : cases) {
-    EXPECT_NEAR(calibrated.pauseSeconds(test.units), test.seconds, test.seconds * 0.03) << test.units;
+    EXPECT_NEAR(calibrated.pauseSeconds(test.units), test.seconds, test.seconds * 1e-6) << test.units;
   }
 }
 
-// A machine that reads its clock twice as fast counts twice the passes: its
-// factor doubles and its pauses last just as long.
+// A machine that reads its clock and loops twice as fast: its factor doubles
+// and its pauses last just as long.
 TEST(CalibrateSpeed, ScalesTheFactorWithTheMachinesSpeed) {
   Calibrated slow(36000.0, 0.001);
   Calibrated fast(36000.0, 0.0005);
   EXPECT_NEAR(fast.game.state.delayFactor / slow.game.state.delayFactor, 2.0, 0.1);
-  EXPECT_NEAR(fast.pauseSeconds(100), slow.pauseSeconds(100), 0.5 * 0.03);
-}
-
-// A clock that stops moving once the counting is over: the timed stretches
-// that follow show no elapsed time at all.
-class StoppingClock : public HeadlessPlatform {
- public:
-  using HeadlessPlatform::HeadlessPlatform;
-  double clockSeconds() override {
-    const double reading = HeadlessPlatform::clockSeconds();
-    if (now() > 36005.005) readCost = 0;
-    return reading;
-  }
-};
-
-TEST(CalibrateSpeed, CopesWithStretchesThatShowNoElapsedTime) {
-  StoppingClock platform(36000.0);
-  Console console{platform};
-  Game game{console, {}};
-  calibrateSpeed(game);
-  const float factor = game.state.delayFactor;
-  EXPECT_TRUE(std::isfinite(factor));
-  EXPECT_GT(factor, 0);
-  const double before = platform.waitedSeconds();
-  pause(game, 100);
-  EXPECT_NEAR(platform.waitedSeconds() - before, 0.5, 0.5 * 0.03);
+  EXPECT_NEAR(fast.pauseSeconds(100), slow.pauseSeconds(100), 0.5 * 1e-6);
 }
 
 TEST(CalibrateSpeed, EndsAcrossMidnight) {
-  Calibrated calibrated(86397.0);
-  EXPECT_GE(calibrated.calibrationSeconds, 5.0);
-  EXPECT_LT(calibrated.calibrationSeconds, 5.2) << "the count stops after five seconds, not a day";
-  EXPECT_NEAR(calibrated.pauseSeconds(100), 0.5, 0.5 * 0.03);
+  for (double start : {86399.95, 86397.0}) {
+    Calibrated calibrated(start);
+    EXPECT_GE(calibrated.calibrationSeconds, 6.0) << start;
+    EXPECT_LT(calibrated.calibrationSeconds, 6.1) << start << ": the count stops after five seconds, not a day";
+    EXPECT_NEAR(calibrated.pauseSeconds(100), 0.5, 0.5 * 1e-6);
+  }
 }
 
 TEST(CountedWait, WaitsOneStepPerPassOfTheCountedLoop) {

@@ -53,6 +53,7 @@ TEST(FinishGame, OnlyAWinAnnouncesItselfBeforeTheScores) {
 // What a player sees at each point the game waits for a key, and the keys
 // typed there. The script runs the whole program from launch.
 struct Session {
+  explicit Session(double startSeconds = 36000.0) : rig(startSeconds) {}
   ProgramRig rig;
   // One list of keys for each time play waits with no key left.
   std::vector<std::vector<std::string>> moves;
@@ -121,7 +122,7 @@ TEST(Program, EscapeAtTheFirstTurnGoesToTheScoresAndNEndsTheProgram) {
 // nothing: none of the first game's cells or figures survive, and the same
 // passage is dug (and paid for) again.
 TEST(Program, RestartStartsAFreshGameFromTheCalibration) {
-  Session session;
+  Session session(36001.37);
   std::vector<std::string> dig(8, keys::right);
   dig.insert(dig.end(), 7, keys::down);
   dig.insert(dig.end(), {keys::left, keys::left, keys::left});
