@@ -1,8 +1,8 @@
 #include "system/Clock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
-#include <thread>
 
 namespace morvidan {
 
@@ -37,9 +37,13 @@ int Deadline::millisecondsLeft() const {
   return static_cast<int>(std::min<long long>(milliseconds, INT_MAX));
 }
 
+// std::chrono::steady_clock is CLOCK_MONOTONIC on Linux.
 void sleepUntil(const Deadline& deadline) {
-  while (!deadline.passed()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(deadline.millisecondsLeft()));
+  const auto sinceEpoch = deadline.end().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch);
+  const timespec end{static_cast<time_t>(seconds.count()),
+                     static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch - seconds).count())};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr) == EINTR) {
   }
 }
 

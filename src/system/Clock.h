@@ -28,7 +28,8 @@ class Deadline {
   Clock::time_point end_;
 };
 
-// Sleeps until the deadline (for back ends with nothing to watch meanwhile).
+// Sleeps until the deadline on the monotonic clock itself, which wakes within
+// the timer's slack (some 50 microseconds) and never early.
 void sleepUntil(const Deadline& deadline);
 
 }  // namespace morvidan

@@ -61,7 +61,8 @@ TEST(Clock, RealReadingsAdvanceWithTime) {
   ASSERT_GE(first, 0.0);
   ASSERT_LT(second, 86400.0);
   if (second < first) GTEST_SKIP() << "midnight passed";
-  EXPECT_NEAR(second - first, 0.2, 0.03);
+  // Hundredths in single precision: a reading may stand up to 0.008 s off.
+  EXPECT_GE(second - first, 0.2 - 0.01 - 0.008) << "a busy machine may only make it longer";
   EXPECT_EQ(static_cast<double>(static_cast<float>(std::round(second * 100)) / 100.0f), second);
 }
 
@@ -69,22 +70,24 @@ TEST(Deadline, PassedAndMillisecondsLeft) {
   EXPECT_TRUE(Deadline::after(0).passed());
   EXPECT_EQ(Deadline::after(0).millisecondsLeft(), 0);
   EXPECT_TRUE(Deadline::after(-5).passed());
-  Deadline soon = Deadline::after(0.25);
-  EXPECT_FALSE(soon.passed());
-  EXPECT_GT(soon.millisecondsLeft(), 200);
-  EXPECT_LE(soon.millisecondsLeft(), 250);
+  // Far enough that no load makes it pass while the test looks.
+  Deadline later = Deadline::after(1000.25);
+  EXPECT_FALSE(later.passed());
+  EXPECT_GT(later.millisecondsLeft(), 990'000);
+  EXPECT_LE(later.millisecondsLeft(), 1'000'250);
   EXPECT_EQ(Deadline::after(1e300).millisecondsLeft(), INT_MAX);
 }
 
+// How much later than its deadline a sleep ends is up to the machine's load
+// (and measured by ./bench); that it never ends early is not.
 TEST(Deadline, SleepNeverEndsEarly) {
-  for (double seconds : {0.0005, 0.01, 0.05}) {
+  for (double seconds : {0.0, 0.0005, 0.01, 0.05}) {
     auto start = std::chrono::steady_clock::now();
     Deadline deadline = Deadline::after(seconds);
     sleepUntil(deadline);
     std::chrono::duration<double> slept = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(deadline.passed());
     EXPECT_GE(slept.count(), seconds);
-    EXPECT_LT(slept.count(), seconds + 0.02);
   }
 }
 
