@@ -40,7 +40,7 @@ constexpr int sampleHundredths = 3;
 constexpr double sampleSeconds = sampleHundredths * clockResolution;
 // Empty loop steps between two clock readings while the loop is timed: many,
 // so that the readings add next to nothing to the steps measured.
-constexpr std::int64_t stepsPerReading = 100'000;
+constexpr std::int64_t stepsPerReading = 10'000;
 
 // Reads the clock until its reading moves on, so that a sample starts on a change.
 double nextReading(Console& console) {

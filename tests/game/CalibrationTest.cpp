@@ -26,7 +26,7 @@ class RecordingPlatform : public HeadlessPlatform {
 
 // Measures the headless machine: every clock reading costs readCost virtual
 // seconds, a loop step nothing. The rates come out as 1 / readCost passes and
-// 100,000 / readCost steps per second.
+// 10,000 / readCost steps per second.
 struct Calibrated {
   explicit Calibrated(double startSeconds = 36000.0, double readCost = 0.001) : platform(startSeconds) {
     platform.readCost = readCost;
@@ -55,7 +55,7 @@ TEST(CalibrateSpeed, ShowsItsMessageOnTheStartUpScreenAtEveryWait) {
   for (const std::string& row : calibrated.platform.screens) EXPECT_EQ(row, message);
 }
 
-// Five seconds of counting, the first empty loop (5,000 passes at 100
+// Five seconds of counting, the first empty loop (5,000 passes at 10
 // million steps a second) and about one second for the second; all but the
 // short samples at the start is waited, not spun.
 TEST(CalibrateSpeed, WaitsOutItsThreeStretches) {
@@ -66,9 +66,9 @@ TEST(CalibrateSpeed, WaitsOutItsThreeStretches) {
   EXPECT_GT(sampled, 0.03) << "three hundredths of each loop are really run";
   EXPECT_LT(sampled, 0.1);
   EXPECT_NEAR(sampled + waits[0], 5.0, 0.011);
-  EXPECT_NEAR(waits[1], 5000 / 1e8, 5e-6);
+  EXPECT_NEAR(waits[1], 5000 / 1e7, 5e-5);
   EXPECT_NEAR(waits[2], 1.0, 1e-6);
-  EXPECT_NEAR(calibrated.game.state.delayFactor, 0.005 * 1e8, 0.005 * 1e8 * 0.05);
+  EXPECT_NEAR(calibrated.game.state.delayFactor, 0.005 * 1e7, 0.005 * 1e7 * 0.05);
 }
 
 TEST(CalibrateSpeed, KeepsTheKeysTypedMeanwhile) {
