@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a terminal, dug into deposits until one of them shows its
-# event message on row 3, column 2, which then gives way to a blank line.
-# A spring shows its message too briefly to see; then the miner digs on to
-# another deposit from where he stands.
+# The real game in a terminal, dug into deposits until one of them writes its
+# event message to the terminal (seen in its byte stream, however briefly it
+# stands), and the message line is blank again afterwards.
 source "$(dirname "$0")/../terminal/tmux_support.sh"
 
 messages=("ZLATY VALOUN," "PODZEMNI PRAMEN !" "SESUV !!!" "PISKOVEC, SNADNE KOPANI" "SKALA !  DALE TO NEJDE !")
@@ -13,9 +12,9 @@ capture() { mapfile -t pane < <(tm capture-pane -p -t "$session"); }
 cell() { local line=${pane[$1 - 1]}; echo "${line:2*$2-2:1}"; }
 walkable() { (($1 >= 5 && $1 <= 22 && $2 >= 3 && $2 <= 33)) && [[ $(cell "$1" "$2") == " " ]]; }
 
-key() {
-  tm send-keys -t "$session" "$1"
-  sleep 0.15
+miner_at() {
+  capture
+  [[ $(cell "$1" "$2") == "♦" ]]
 }
 
 miner_row=0 miner_col=0
@@ -46,8 +45,8 @@ plan_path() {
   return 1
 }
 
-# The nearest deposit with a clear path, at most 16 steps away, so that five
-# attempts cannot spend the starting money.
+# The nearest deposit with a clear path, at most 16 steps away, so that the
+# walk cannot spend the starting money.
 choose_deposit() {
   local best=99 row column
   capture
@@ -64,21 +63,24 @@ choose_deposit() {
   ((best < 99))
 }
 
-message_shown() {
+message_written() {
   local text
-  for text in "${messages[@]}"; do shows 3 3 "$(doubled "$text")" && return 0; done
+  for text in "${messages[@]}"; do
+    written_since "$1" "$text" && return 0
+  done
   return 1
 }
 message_line_blank() { [[ -z $(pane_row 3 | cut -c3-52 | tr -d ' ') ]]; }
 
 start_terminal 80 25
+record_output
 launch
 wait_until 20 "bank line on row 2" shows 2 39 "$(bank_line)"
 
 # Out of the bank, along the surface row into the cage, down to a row with
 # earth beside the shaft and out.
-key Right
-capture
+tm send-keys -t "$session" Right
+wait_until 5 "the miner out of the bank" miner_at 3 27
 exit_row=0
 for row in 13 14 15 16 17 18 19 20 21 22 12 11 10 9 8 7 6 5; do
   if walkable "$row" 33; then
@@ -87,34 +89,32 @@ for row in 13 14 15 16 17 18 19 20 21 22 12 11 10 9 8 7 6 5; do
   fi
 done
 ((exit_row)) || fail "no earth beside the shaft"
-for _ in 1 2 3 4 5 6; do key Right; done
-key Right
-for _ in $(seq 4 "$exit_row"); do key Down; done
-key Left
+tm send-keys -t "$session" Right Right Right Right Right Right Right
+wait_until 5 "the miner in the cage" miner_at 3 35
+for _ in $(seq 4 "$exit_row"); do tm send-keys -t "$session" Down; done
+wait_until 5 "the cage at row $exit_row" miner_at "$exit_row" 35
+tm send-keys -t "$session" Left
+wait_until 5 "the miner out of the cage" miner_at "$exit_row" 33
 miner_row=$exit_row miner_col=33
 
+# A spring blanks its message before anything is shown: it is known by the
+# water in the deposit's cell, and the miner digs on from where he stands.
+spring_at_deposit() {
+  capture
+  [[ $(cell "$deposit_row" "$deposit_col") == "%" ]]
+}
+message_or_spring() { message_written "$offset" || spring_at_deposit; }
 for attempt in 1 2 3 4 5; do
   choose_deposit || fail "no deposit within reach on attempt $attempt"
   echo "attempt $attempt: from ($miner_row, $miner_col) to the deposit at ($deposit_row, $deposit_col), ${#chosen[@]} steps"
-  last=$((${#chosen[@]} - 1))
-  for step in "${chosen[@]:0:last}"; do key "$step"; done
-  tm send-keys -t "$session" "${chosen[last]}"
-  deadline=$((SECONDS + 2))
-  until message_shown || ((SECONDS >= deadline)); do sleep 0.03; done
-  if message_shown; then
-    echo "event message: $(pane_row 3 | cut -c3-52)"
-    wait_until 8 "blank message line after the event" message_line_blank
-    tm send-keys -t "$session" Escape
-    wait_until 10 "the winners' table" pane_contains "$(doubled "TABULKA VITEZU")"
-    tm send-keys -t "$session" n
-    expect_status 0
-    echo "PASS"
-    exit 0
-  fi
-  capture
-  [[ $(cell "$deposit_row" "$deposit_col") == "%" ]] || fail "no event message and no spring at the deposit"
+  offset=$(output_size)
+  tm send-keys -t "$session" "${chosen[@]}"
+  wait_until 10 "event at the deposit" message_or_spring
+  message_written "$offset" && break
   echo "a spring: digging on"
+  ((attempt < 5)) || fail "five springs in a row"
   # The steps before the last one brought him next to the spring.
+  last=$((${#chosen[@]} - 1))
   miner_row=$deposit_row miner_col=$deposit_col
   case ${chosen[last]} in
     Up) miner_row=$((deposit_row + 1)) ;;
@@ -122,6 +122,11 @@ for attempt in 1 2 3 4 5; do
     Left) miner_col=$((deposit_col + 1)) ;;
     Right) miner_col=$((deposit_col - 1)) ;;
   esac
-  message_line_blank || fail "message line not blank after the spring"
+  wait_until 5 "the miner beside the spring" miner_at "$miner_row" "$miner_col"
 done
-fail "five springs in a row"
+wait_until 8 "blank message line after the event" message_line_blank
+tm send-keys -t "$session" Escape
+wait_until 10 "the winners' table" pane_contains "$(doubled "TABULKA VITEZU")"
+tm send-keys -t "$session" n
+expect_status 0
+echo "PASS"

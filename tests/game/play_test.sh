@@ -11,13 +11,8 @@ cell() {
   printf '%s' "${line:$((2 * $2 - 2)):1}"
 }
 money_shows() { shows 1 39 "$(doubled "PENIZE  \$ $1")"; }
-press() {
-  local key
-  for key in "$@"; do
-    tm send-keys -t "$session" "$key"
-    sleep 0.15
-  done
-}
+shows_cell() { [[ $(cell "$1" "$2") == "$3" ]]; }
+press() { tm send-keys -t "$session" "$@"; }
 
 start_terminal 80 25
 launch
@@ -41,15 +36,17 @@ dig_row=$(earth_row_beside_shaft)
 ((dig_row > 0)) || fail "no row with earth beside the shaft"
 
 press Right Right Right Right Right Right Right
-shows 3 65 "♦" || fail "miner not at the lift door on row 3"
+wait_until 5 "the miner at the lift door on row 3" shows 3 65 "♦"
 press Right
+wait_until 5 "the miner in the cage on row 3" shows_cell 3 35 "♦"
 for _ in $(seq 3 $((dig_row - 1))); do press Down; done
-[[ $(cell "$dig_row" 35) == "♦" ]] || fail "miner not in the cage on row $dig_row"
+wait_until 5 "the miner in the cage on row $dig_row" shows_cell "$dig_row" 35 "♦"
 press Left
-wait_until 2 "the first dig charged" money_shows 495
-[[ $(cell "$dig_row" 33) == "♦" ]] || fail "miner not out of the cage on row $dig_row"
+wait_until 5 "the first dig charged" money_shows 495
+wait_until 5 "the miner out of the cage on row $dig_row" shows_cell "$dig_row" 33 "♦"
 press Left
-wait_until 2 "the second dig charged" money_shows 490
+wait_until 5 "the second dig charged" money_shows 490
+wait_until 5 "the miner one cell further" shows_cell "$dig_row" 32 "♦"
 [[ $(cell "$dig_row" 33) == " " ]] || fail "the passage behind the miner is not open"
 
 press Escape

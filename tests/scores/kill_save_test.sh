@@ -82,11 +82,11 @@ kill_game() {
 # place), watched without starting a process.
 save_begun() { compgen -G "$work/MORVIDAN.SCR.new-*" > /dev/null || [[ $work/MORVIDAN.SCR -nt $work/old ]]; }
 enter_and_kill_in_save() {
-  local index=$1 delay=$2 pid deadline=$((SECONDS + 5))
+  local index=$1 delay=$2 pid deadline=$((SECONDS + 5 * patience))
   use_instance "$index"
   pid=$(< "$work/pid")
   tm send-keys -t "$session" Enter
-  until save_begun; do ((SECONDS < deadline)) || fail "no save within 5 s of the Enter in $session"; done
+  until save_begun; do ((SECONDS < deadline)) || fail "no save within $((5 * patience)) s of the Enter in $session"; done
   pause_for "$delay"
   kill_game "$pid"
 }

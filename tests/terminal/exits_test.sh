@@ -38,6 +38,7 @@ use_case() {
   game_pid=$(< "$work/pid")
 }
 cell_shows() { shows "$1" $((2 * $2 - 1)) "$(doubled "$3")"; }
+gone() { ! kill -0 "$1" 2> /dev/null; }
 in_play() { wait_until 30 "the bank line" shows 2 39 "$(bank_line)"; }
 
 # After the game: the shared checks, plus the shell's earlier output on the
@@ -63,8 +64,20 @@ case_quit() {
 fatal_shown() { pane_contains "$1 in " && pane_contains "Hit any key to return to system"; }
 expect_fatal() {
   wait_until 30 "the fatal message \"$1\"" fatal_shown "$1"
-  sleep 1  # keys typed during the first moment are dropped
   kill -0 "$game_pid" 2> /dev/null || fail "the game did not wait for a key after the fatal message"
+}
+# Keys typed during the first moment of the message are dropped: after the
+# key, Enter is typed every half second while the game still runs (harmless
+# to the shell should the game have ended meanwhile).
+type_until_ended() {
+  sleep 1
+  tm send-keys -t "$session" "$1"
+  local deadline=$((SECONDS + 10 * patience))
+  until ended; do
+    ((SECONDS < deadline)) || fail "the game did not end on a key after the fatal message"
+    sleep 0.5
+    if kill -0 "$game_pid" 2> /dev/null; then tm send-keys -t "$session" Enter; fi
+  done
 }
 
 # What failed is repeated on stderr in plain words, with the file's full path,
@@ -82,7 +95,7 @@ expect_fatal_exit() {
 case_fatal_directory() {
   use_case fatal-directory
   expect_fatal "Path/File access error"
-  tm send-keys -t "$session" x
+  type_until_ended x
   expect_fatal_exit 1 "cannot read $work/MORVIDAN.SCR: not a regular file"
   [[ -d $work/MORVIDAN.SCR ]] || fail "the directory in the score file's place is gone"
   [[ -z $(find "$work" -name 'MORVIDAN.SCR?*') ]] || fail "a temporary file was left behind"
@@ -91,7 +104,7 @@ case_fatal_directory() {
 case_fatal_readonly() {
   use_case fatal-readonly
   expect_fatal "Permission denied"
-  tm send-keys -t "$session" Enter
+  type_until_ended Enter
   expect_fatal_exit 1 "cannot write $work/MORVIDAN.SCR: Permission denied"
 }
 
@@ -137,11 +150,7 @@ case_hangup() {
   game_pid=$(< "$work/pid")
   in_play
   tm kill-session -t hangup
-  local deadline=$((SECONDS + 3))
-  while kill -0 "$game_pid" 2> /dev/null; do
-    ((SECONDS < deadline)) || fail "the game still runs 3 s after its terminal closed"
-    sleep 0.1
-  done
+  wait_until 3 "the end of the game after its terminal closed" gone "$game_pid"
   wait_until 3 "the status of the game" test -s "$work/status"
   [[ $(< "$work/status") == 129 ]] || fail "exit status $(< "$work/status") after the terminal closed, expected 129"
   [[ ! -s $work/stderr ]] || fail "stderr: $(head -c 2000 "$work/stderr")"

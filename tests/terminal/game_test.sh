@@ -15,12 +15,6 @@ calibrated_at=$(date +%s.%N)
 echo "calibration took $(echo "$calibrated_at - $launched_at" | bc) s (launch to the bank line)"
 shows 12 30 "CEKEJ" && fail "calibration message still shown"
 
-# Keys the game has no code for are dropped, and nothing else happens.
-tm send-keys -t "$session" S-F1 C-F5 "č" "€"
-sleep 1
-kill -0 "$game_pid" 2> /dev/null || fail "the game ended on keys it has no code for"
-shows 2 39 "$(bank_line)" || fail "the bank line changed on keys the game has no code for"
-
 # Waiting for a key must not spin.
 ticks_before=$(cpu_ticks "$game_pid")
 nanoseconds_before=$(cpu_nanoseconds "$game_pid")
@@ -30,6 +24,14 @@ nanoseconds=$(($(cpu_nanoseconds "$game_pid") - nanoseconds_before))
 share=$(echo "scale=4; 100 * $nanoseconds / 10000000000" | bc)
 echo "CPU while waiting 10 s for a key: $ticks ticks of 1/$(getconf CLK_TCK) s, $nanoseconds ns on a CPU = $share% of one core"
 ((nanoseconds < 100000000)) || fail "the wait for a key used $share% of a core"
+
+# Keys the game has no code for are dropped, and nothing else happens: the
+# arrow typed after them is the next key the game acts on, one step out of
+# the bank.
+tm send-keys -t "$session" S-F1 C-F5 "č" "€" Down
+wait_until 5 "the miner out of the bank" shows 3 53 "♦"
+kill -0 "$game_pid" 2> /dev/null || fail "the game ended on keys it has no code for"
+shows 2 39 "$(doubled "BANKA:[ ]")" || fail "the bank line is not the empty bank"
 
 tm send-keys -t "$session" Escape
 wait_until 5 "the winners' table" pane_contains "$(doubled "TABULKA VITEZU")"

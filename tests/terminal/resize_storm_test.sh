@@ -19,9 +19,9 @@ centred_part() {
 plain() { tm capture-pane -p -t "$session" | sed 's/ *$//'; }
 same_picture() { [[ $(picture) == "$before" ]]; }
 centred_picture_matches() { [[ $(centred_part) == "$before_plain" ]] && row_is_blank 7 && row_is_blank 33; }
-# Polls the check for up to the given seconds; false when it never holds.
+# Polls the check for up to the given seconds (times patience); false when it never holds.
 wait_until_quiet() {
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $1 * patience))
   until "${@:2}"; do
     ((SECONDS < deadline)) || return 1
     sleep 0.1
@@ -34,7 +34,17 @@ wait_until 30 "the bank line" shows 2 39 "$(bank_line)"
 # Out of the bank and three steps right: the miner stands on the surface row at column 30.
 tm send-keys -t "$session" Down Right Right Right
 wait_until 5 "the miner at column 30" shows 3 59 "♦"
-sleep 0.5
+# The picture is whole once it stands still between two looks.
+last_picture=""
+standing_still() {
+  local now
+  now=$(picture)
+  [[ $now == "$last_picture" ]] && return 0
+  last_picture=$now
+  sleep 0.3
+  return 1
+}
+wait_until 5 "a picture that stands still" standing_still
 before=$(picture)
 before_plain=$(plain)
 

@@ -78,9 +78,15 @@ launch() {
   launched_at=$(date +%s.%N)
 }
 
-# wait_until SECONDS DESCRIPTION COMMAND...: polls the command every tenth of a second.
+# A time limit ends a test whose game hangs; it does not time the game. Every
+# limit is stretched by this factor, so that a busy or a two-core machine,
+# and a sanitizer build, still pass.
+patience=${MORVIDAN_TEST_PATIENCE:-6}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls the command every tenth of a
+# second for up to SECONDS x patience.
 wait_until() {
-  local seconds=$1 what=$2
+  local seconds=$(($1 * patience)) what=$2
   shift 2
   local deadline=$((SECONDS + seconds))
   until "$@"; do
@@ -122,6 +128,23 @@ expect_usable_terminal() {
   wait_until 5 "typed command echoed" pane_contains 'echo usable-$((6 * 7))'
 }
 pane_contains() { [[ $(tm capture-pane -p -t "$session") == *"$1"* ]]; }
+
+# What the game writes to its terminal, kept whole from now on (tmux
+# pipe-pane): a screen that stands only for a moment is in it however late a
+# capture comes.
+record_output() {
+  : > "$work/output"
+  tm pipe-pane -t "$session" -O "cat >> $work/output"
+}
+output_size() { stat -c %s "$work/output"; }
+# The text written since byte OFFSET of the output, without escape sequences,
+# control codes and blanks: text drawn in pieces reads as one word.
+output_text_since() {
+  tail -c "+$(($1 + 1))" "$work/output" |
+    perl -0777 -pe 's/\e\[[0-?]*[ -\/]*[@-~]//g; s/\e\][^\a\e]*(\a|\e\\)//g; s/\e[()#].//g; s/\e.//g; s/[\x00-\x20]//g'
+}
+# written_since OFFSET TEXT: the text (blanks left out) was written since the offset.
+written_since() { [[ $(output_text_since "$1") == *"${2// /}"* ]]; }
 
 # CPU time of the process: user + system in clock ticks (/proc/PID/stat), and
 # nanoseconds on a CPU as the scheduler counts them (/proc/PID/schedstat).
