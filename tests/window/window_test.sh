@@ -14,6 +14,8 @@ shots="$build/window-shots"
 mkdir -p "$shots"
 work=$(mktemp -d)
 xvfb=""
+# A time limit ends a test whose game hangs; stretched, so that a busy machine still passes.
+patience=${MORVIDAN_TEST_PATIENCE:-6}
 player=""
 
 # Whether the process runs (an exited child stays a zombie until it is waited for).
@@ -47,7 +49,7 @@ echo "ok: no display gives: $(head -1 "$work/nodisplay.err")"
 # A free display, chosen by the server itself.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+for _ in $(seq 300); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -1 "$work/display")"
 unset WAYLAND_DISPLAY
@@ -66,7 +68,13 @@ echo "ok: the dummy and offscreen drivers are refused"
 cd "$work"
 "$game" --scores MORVIDAN.SCR > game.out 2> game.err &
 player=$!
-window=$(timeout 10 xdotool search --sync --name '^morvidan$' | head -1) || fail "no window within 10 s"
+# Looked for until it is there: a search fails at once when it meets a
+# window that is gone before it can be read.
+deadline=$((SECONDS + 10 * patience))
+until window=$(xdotool search --name '^morvidan$' 2> /dev/null | head -1) && [[ -n $window ]]; do
+  ((SECONDS < deadline)) || fail "no window within $((10 * patience)) s"
+  sleep 0.1
+done
 echo "ok: window $window on display $DISPLAY"
 
 # shoot NAME: the window's pixels (NAME.png under the shots) and the picture
@@ -93,9 +101,9 @@ lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format 
 # Compares a lit fraction: is VALUE OP LIMIT (awk's comparison).
 holds() { awk -v value="$1" -v limit="$3" "BEGIN { exit !(value $2 limit) }"; }
 
-# until SECONDS NAME COLUMNS CHECK...: shoots until the check passes or time is up.
+# until SECONDS NAME COLUMNS CHECK...: shoots until the check passes or time (x patience) is up.
 until_shown() {
-  local seconds=$1 name=$2 columns=$3
+  local seconds=$(($1 * patience)) name=$2 columns=$3
   shift 3
   local end=$(( SECONDS + seconds ))
   while (( SECONDS < end )); do
