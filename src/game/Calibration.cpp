@@ -42,29 +42,32 @@ constexpr double sampleSeconds = sampleHundredths * clockResolution;
 // so that the readings add next to nothing to the steps measured.
 constexpr std::int64_t stepsPerReading = 10'000;
 
+// Reads the clock; when the reading has moved on, keeps a window alive and says so.
+bool readingMoved(Console& console, double& reading) {
+  const double clockNow = console.clockSeconds();
+  const bool moved = clockNow != reading;
+  if (moved) console.pump();
+  reading = clockNow;
+  return moved;
+}
+
 // Reads the clock until its reading moves on, so that a sample starts on a change.
 double nextReading(Console& console) {
-  const double first = console.clockSeconds();
-  double reading = first;
-  while (reading == first) reading = console.clockSeconds();
+  double reading = console.clockSeconds();
+  while (!readingMoved(console, reading)) {
+  }
   return reading;
 }
 
 // Passes per second of the counting loop, which reads the clock on every
 // pass, from the reading given (just changed) to the sampleHundredths-th
-// change after it; the reading is left there. A window is kept alive whenever
-// the reading moves on.
+// change after it; the reading is left there.
 double countingRate(Console& console, double& reading) {
   std::int64_t passCount = 0;
   for (int changes = 0; changes < sampleHundredths;) {
     ++passCount;
     loopStep();
-    const double clockNow = console.clockSeconds();
-    if (clockNow != reading) {
-      ++changes;
-      console.pump();
-    }
-    reading = clockNow;
+    if (readingMoved(console, reading)) ++changes;
   }
   return static_cast<double>(passCount) / sampleSeconds;
 }
@@ -77,9 +80,7 @@ double emptyLoopRate(Console& console, double& reading) {
   for (int changes = 0; changes < sampleHundredths;) {
     emptyLoop(stepsPerReading);
     steps += stepsPerReading;
-    const double clockNow = console.clockSeconds();
-    if (clockNow != reading) ++changes;
-    reading = clockNow;
+    if (readingMoved(console, reading)) ++changes;
   }
   return static_cast<double>(steps) / sampleSeconds;
 }
