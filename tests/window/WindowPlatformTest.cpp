@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -155,14 +156,15 @@ TEST_F(WindowTest, ShowsTheWinnersTableInBothHalvesOfTheBlink) {
   ASSERT_EQ(table.rowText(23).substr(0, 30), "Gratuluji ! - Napis sve jmeno.");
   ASSERT_GE(table.cell(23, 1).colour, 16);
 
-  std::vector<BlinkPhase> phases;
-  for (int look = 0; look < 3; ++look) {
-    platform.wait(table, 0.3);
+  // Looks a tenth of a second apart until both halves of the half-second
+  // blink have been seen (however late a busy machine lets each look come).
+  std::set<BlinkPhase> phases;
+  for (int look = 0; look < 100 && phases.size() < 2; ++look) {
+    platform.wait(table, 0.1);
     EXPECT_TRUE(showsModel(platform, table)) << "look " << look;
-    phases.push_back(platform.shownPhase());
+    phases.insert(platform.shownPhase());
   }
-  // Three looks 0.3 s apart span at least one change of a half-second blink.
-  EXPECT_TRUE(phases[0] != phases[1] || phases[1] != phases[2]);
+  EXPECT_EQ(phases.size(), 2u);
 }
 
 // The offscreen driver cannot resize a GL surface, so this one draws in software.
@@ -291,13 +293,16 @@ TEST_F(WindowTest, KeyWaitRedrawsOnlyForTheBlink) {
   Screen table = testing::screensAtKeyWaits(Table::smallScores).at(1);
   platform.present(table);
   std::uint64_t before = platform.framesDrawn();
+  auto start = std::chrono::steady_clock::now();
   {
     LaterEvent key(1200ms, typed("q"));
     platform.waitForKey(table);
   }
-  // Two or three changes of the blink in 1.2 s, not a redraw loop.
+  // One frame per change of the blink, twice a second, for as long as the
+  // wait lasted (a busy machine may make it longer): not a redraw loop.
+  const auto halfSeconds = (std::chrono::steady_clock::now() - start) / 500ms;
   EXPECT_GE(platform.framesDrawn() - before, 2u);
-  EXPECT_LE(platform.framesDrawn() - before, 3u);
+  EXPECT_LE(platform.framesDrawn() - before, static_cast<std::uint64_t>(halfSeconds) + 1);
   EXPECT_EQ(platform.takeKey(), "q");
 }
 

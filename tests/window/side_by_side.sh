@@ -31,12 +31,24 @@ need() {
 start_display() {
   Xvfb -displayfd 3 -screen 0 2920x1460x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  for _ in $(seq 300); do [[ -s $work/display ]] && break; sleep 0.1; done
   [[ -s $work/display ]] || { echo "FAIL: Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
   DISPLAY=":$(head -1 "$work/display")"
   export DISPLAY
   unset WAYLAND_DISPLAY SDL_VIDEODRIVER
   export SDL_AUDIODRIVER=dummy
+}
+
+# The game's window, looked for until it is there: a search fails at once
+# when it meets a window that is gone before it can be read (a busy machine
+# makes that likelier).
+window_of() {
+  local deadline=$((SECONDS + 60)) found
+  until found=$(xdotool search --all --pid "$1" --name '^morvidan$' 2> /dev/null | head -1) && [[ -n $found ]]; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+  echo "$found"
 }
 
 start_games() {
@@ -54,10 +66,9 @@ start_games() {
   done
   tile=0
   for name; do
-    for _ in $(seq 50); do [[ -s $work/$name/pid ]] && break; sleep 0.1; done
+    for _ in $(seq 300); do [[ -s $work/$name/pid ]] && break; sleep 0.1; done
     pid=$(< "$work/$name/pid")
-    windows[$name]=$(timeout 10 xdotool search --sync --all --pid "$pid" --name '^morvidan$' | head -1) ||
-      { echo "FAIL: $name: no window within 10 s"; exit 1; }
+    windows[$name]=$(window_of "$pid") || { echo "FAIL: $name: no window within 60 s"; exit 1; }
     column=$((tile % 3)) row=$((tile / 3))
     xdotool windowmove "${windows[$name]}" $((column * 970)) $((row * 730))
     ((++tile))

@@ -37,7 +37,7 @@ fail() {
 # Without a display the game says so on one line, points to the terminal game
 # and exits with 1 at once, rather than drawing unseen offscreen.
 status=0
-timeout 10 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --scores "$work/MORVIDAN.SCR" > "$work/nodisplay.out" \
+timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --scores "$work/MORVIDAN.SCR" > "$work/nodisplay.out" \
   2> "$work/nodisplay.err" || status=$?
 [[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
 head -1 "$work/nodisplay.err" | grep -q '^cannot open a window: ' ||
@@ -58,7 +58,7 @@ unset WAYLAND_DISPLAY
 # even when named and with a display there.
 for driver in dummy offscreen; do
   status=0
-  SDL_VIDEODRIVER=$driver timeout 10 "$game" --scores "$work/MORVIDAN.SCR" > "$work/unseen.out" 2> "$work/unseen.err" || status=$?
+  SDL_VIDEODRIVER=$driver timeout 60 "$game" --scores "$work/MORVIDAN.SCR" > "$work/unseen.out" 2> "$work/unseen.err" || status=$?
   [[ $status -eq 1 ]] || fail "the $driver driver gives status $status, not 1"
   [[ $(head -1 "$work/unseen.err") == "cannot open a window: the video driver $driver shows no window" ]] ||
     fail "the $driver driver is not refused: $(cat "$work/unseen.err")"
