@@ -140,11 +140,26 @@ TEST_F(WindowTest, ShowsTheFreshFieldWithBankAndCage) {
   ASSERT_EQ(field.cell(2, 35).glyph, 8);
   platform.present(field);
   EXPECT_TRUE(showsModel(platform, field));
-  // The earth is white on screen where nothing is printed over it.
+  // The earth is white on screen where nothing is printed over it: the
+  // middle of the first cell of the digging area that holds no glyph (the
+  // field, and so the cell, depends on the clock at the start).
+  int x = -1;
+  int y = -1;
+  for (int row = 5; row <= 22 && x < 0; ++row) {
+    for (int column = 3; column <= 33 && x < 0; ++column) {
+      if (field.cell(row, column).glyph != ' ' || !field.cell(row, column).boxed) continue;
+      x = (column - 1) * 8 + 4;
+      y = (row - 1) * 8 + 4;
+    }
+  }
+  ASSERT_GE(x, 0) << "no unprinted earth";
   Picture output = platform.readOutput();
   Area area = platform.pictureArea();
-  EXPECT_EQ(output.at(area.x + area.width * 152 / 320, area.y + area.height * 101 / 200),
-            modelPixel(field, 152, 101, BlinkPhase::visible));
+  const Rgb earth = modelPixel(field, x, y, BlinkPhase::visible);
+  EXPECT_NE(earth, 0x000000u);
+  EXPECT_EQ(output.at(area.x + static_cast<int>((x + 0.5) * area.width / 320),
+                      area.y + static_cast<int>((y + 0.5) * area.height / 200)),
+            earth);
 }
 
 TEST_F(WindowTest, ShowsTheWinnersTableInBothHalvesOfTheBlink) {
