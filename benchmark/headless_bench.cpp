@@ -1,7 +1,9 @@
 // Turns and games per second of the game itself on the headless platform, on
 // one core: random arrows in play (a turn is one key read in play; Esc after
 // 4,000), Enter at a name entry, "a" at the prompt. The games counted are
-// whole start-ups ended by Esc at the first turn. Prints "name value" lines.
+// whole start-ups ended by Esc at the first turn. Prints "name value" lines,
+// the best of three runs.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -67,17 +69,30 @@ double run(Player& player) {
 
 }  // namespace
 
+// The best of a few runs: a shared machine only ever makes a run slower.
+constexpr int runs = 3;
+
 int main() {
-  Player playing;
-  playing.turnsPerGame = 4000;
-  playing.gamesWanted = 200;
-  run(playing);
-  const long timedTurns = playing.turns - playing.games;  // the first turn of a game follows its start-up
-  std::printf("headless_turns %ld\nheadless_turns_per_s %.0f\n", playing.turns, timedTurns / playing.turnSeconds);
-  Player starting;
-  starting.turnsPerGame = 1;
-  starting.gamesWanted = 500;
-  const double startSeconds = run(starting);
-  std::printf("headless_games %ld\nheadless_games_per_s %.0f\n", starting.games, starting.games / startSeconds);
+  double turnsPerSecond = 0;
+  long turns = 0;
+  double gamesPerSecond = 0;
+  long games = 0;
+  for (int run = 0; run < runs; ++run) {
+    Player playing;
+    playing.turnsPerGame = 4000;
+    playing.gamesWanted = 200;
+    ::run(playing);
+    const long timedTurns = playing.turns - playing.games;  // the first turn of a game follows its start-up
+    turns = playing.turns;
+    turnsPerSecond = std::max(turnsPerSecond, timedTurns / playing.turnSeconds);
+    Player starting;
+    starting.turnsPerGame = 1;
+    starting.gamesWanted = 500;
+    const double startSeconds = ::run(starting);
+    games = starting.games;
+    gamesPerSecond = std::max(gamesPerSecond, starting.games / startSeconds);
+  }
+  std::printf("headless_turns %ld\nheadless_turns_per_s %.0f\n", turns, turnsPerSecond);
+  std::printf("headless_games %ld\nheadless_games_per_s %.0f\n", games, gamesPerSecond);
   return 0;
 }
