@@ -11,8 +11,4 @@ namespace morvidan {
 // short of the deadline; the next look takes most of what is left again.
 int eventWaitMilliseconds(std::chrono::nanoseconds left);
 
-// Sleeps to the moment on the monotonic clock (std::chrono::steady_clock's):
-// never before it, after it by no more than the kernel's timer slack.
-void sleepUntilExactly(std::chrono::steady_clock::time_point end);
-
 }  // namespace morvidan

@@ -146,7 +146,7 @@ void WindowPlatform::wait(const Screen& screen, double seconds) {
     waitForEvent(idle < 0 ? left : std::min(idle, left));
     show(screen);
   }
-  sleepUntilExactly(deadline.end());
+  sleepUntil(deadline);
   handlePending();
 }
 

@@ -363,14 +363,6 @@ TEST(TimedWait, SDLsWaitStopsShortOfTheDeadlineAndAPreciseSleepTakesTheRest) {
   }
 }
 
-TEST(TimedWait, PreciseSleepEndsAtItsMomentNeverBefore) {
-  for (auto length : {0us, 50us, 730us, 2500us}) {
-    auto end = std::chrono::steady_clock::now() + length;
-    sleepUntilExactly(end);
-    EXPECT_GE(std::chrono::steady_clock::now(), end);
-  }
-}
-
 TEST_F(WindowTest, ChangedModelShowingTheSamePixelsPresentsNoFrame) {
   HeadlessPlatform headless;
   Console console(headless);
