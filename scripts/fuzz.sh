@@ -14,22 +14,36 @@ cmake --build "$build" >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-status=0
-for source in "$here"/tests/fuzz/*_fuzz.cpp; do
-  name="$(basename "$source" .cpp)"
-  corpus="$work/$name"
+
+# fuzz NAME: one target on a copy of its seeds; its log says how it went.
+fuzz() {
+  local name=$1
+  local corpus="$work/$name"
   mkdir -p "$corpus"
   cp "$here/tests/fuzz/corpus/${name%_fuzz}/"* "$corpus/"
-  log="$work/$name.log"
-  echo "$name: fuzzing for $seconds s ..."
-  if ! (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2048 \
-          -print_final_stats=1 -artifact_prefix="$build/$name-" "$corpus" >"$log" 2>&1); then
+  (cd "$work" && "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=2048 \
+     -print_final_stats=1 -artifact_prefix="$build/$name-" "$corpus" > "$work/$name.log" 2>&1)
+}
+
+# The targets run side by side: each is one process on one core.
+names=()
+pids=()
+for source in "$here"/tests/fuzz/*_fuzz.cpp; do
+  names+=("$(basename "$source" .cpp)")
+  fuzz "${names[-1]}" &
+  pids+=($!)
+done
+echo "Fuzzing ${names[*]} side by side for $seconds s ..."
+status=0
+for index in "${!names[@]}"; do
+  name=${names[$index]}
+  if ! wait "${pids[$index]}"; then
     echo "$name: FAILED" >&2
-    tail -n 40 "$log" >&2
+    tail -n 40 "$work/$name.log" >&2
     status=1
     continue
   fi
-  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")"
   echo "$name: $runs executions in ${seconds} s, 0 crashes"
 done
 exit "$status"
