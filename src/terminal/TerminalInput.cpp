@@ -26,7 +26,7 @@ timespec monotonic(TerminalInput::Clock::time_point moment) {
 
 void drain(int descriptor) {
   char bytes[64];
-  while (::read(descriptor, bytes, sizeof bytes) > 0) {
+  while (::read(descriptor, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes)) {
   }
 }
 
@@ -42,7 +42,7 @@ TerminalInput::TerminalInput(int descriptor, std::vector<KeyDefinition> definiti
 TerminalInput::~TerminalInput() { close(timer_); }
 
 void TerminalInput::read() {
-  readAvailable(false);
+  readAvailable();
   giveUpWhenDue();
 }
 
@@ -58,34 +58,35 @@ std::optional<TerminalInput::Clock::time_point> TerminalInput::wakeTime(
 void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, int wakeUp) {
   std::array<pollfd, 3> watched = {{{descriptor_, POLLIN, 0}, {wakeUp, POLLIN, 0}, {timer_, POLLIN, 0}}};
   std::optional<Clock::time_point> wake = wakeTime(deadline);
-  nfds_t count = 2;
-  if (wake) {
-    itimerspec alarm{};
-    alarm.it_value = monotonic(*wake);
-    if (alarm.it_value.tv_sec == 0 && alarm.it_value.tv_nsec == 0) alarm.it_value.tv_nsec = 1;
-    if (timerfd_settime(timer_, TFD_TIMER_ABSTIME, &alarm, nullptr) == 0) count = 3;
-  }
+  nfds_t count = wake && arm(*wake) ? 3 : 2;
   int ready = ppoll(watched.data(), count, nullptr, nullptr);
   if (ready > 0 && watched[1].revents != 0) drain(wakeUp);
-  if (ready > 0 && count == 3 && watched[2].revents != 0) drain(timer_);
   short input = ready > 0 ? watched[0].revents : 0;
   if ((input & (POLLERR | POLLNVAL)) != 0) lost_ = true;
-  readAvailable((input & (POLLIN | POLLHUP)) != 0);
+  if ((input & (POLLIN | POLLHUP)) != 0) readReady();
   giveUpWhenDue();
 }
 
-// What FIONREAD counts can be read without blocking. Readable with nothing
-// counted is the end of the input or a hang-up, which one read tells.
-void TerminalInput::readAvailable(bool readable) {
+// Setting the timer also clears an expiry nobody read, so it is never
+// drained; a wake time already set (a wait woken early) is left as it is.
+bool TerminalInput::arm(Clock::time_point wake) {
+  if (armed_ == wake) return true;
+  itimerspec alarm{};
+  alarm.it_value = monotonic(wake);
+  if (alarm.it_value.tv_sec == 0 && alarm.it_value.tv_nsec == 0) alarm.it_value.tv_nsec = 1;
+  if (timerfd_settime(timer_, TFD_TIMER_ABSTIME, &alarm, nullptr) != 0) {
+    armed_.reset();
+    return false;
+  }
+  armed_ = wake;
+  return true;
+}
+
+// What FIONREAD counts can be read without blocking.
+void TerminalInput::readAvailable() {
   int available = 0;
   if (ioctl(descriptor_, FIONREAD, &available) != 0) available = 0;
   char bytes[4096];
-  if (available == 0 && readable) {
-    ssize_t count = ::read(descriptor_, bytes, 1);
-    if (count > 0) receive(bytes, static_cast<std::size_t>(count));
-    if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) lost_ = true;
-    return;
-  }
   while (available > 0) {
     ssize_t count = ::read(descriptor_, bytes, std::min<std::size_t>(sizeof bytes, available));
     if (count <= 0) return;
@@ -94,23 +95,28 @@ void TerminalInput::readAvailable(bool readable) {
   }
 }
 
+// Readable as poll just said: one read takes what has come, or tells the end
+// of the input or a hang-up.
+void TerminalInput::readReady() {
+  char bytes[4096];
+  ssize_t count = ::read(descriptor_, bytes, sizeof bytes);
+  if (count > 0) receive(bytes, static_cast<std::size_t>(count));
+  if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) lost_ = true;
+}
+
 void TerminalInput::receive(const char* bytes, std::size_t count) {
   lastByte_ = Clock::now();
-  std::deque<std::string> decoded;
-  decoder_.feed(std::string_view(bytes, count), decoded);
-  keep(decoded);
+  decoder_.feed(std::string_view(bytes, count), destination());
 }
 
 void TerminalInput::giveUpWhenDue() {
   if (!decoder_.waiting() || Clock::now() < lastByte_ + restDelay) return;
-  std::deque<std::string> decoded;
-  decoder_.giveUp(decoded);
-  keep(decoded);
+  decoder_.giveUp(destination());
 }
 
-void TerminalInput::keep(std::deque<std::string>& decoded) {
-  if (dropping_) return;
-  for (std::string& key : decoded) keys_.push_back(std::move(key));
+std::deque<std::string>& TerminalInput::destination() {
+  dropped_.clear();
+  return dropping_ ? dropped_ : keys_;
 }
 
 }  // namespace morvidan

@@ -41,15 +41,20 @@ class TerminalInput {
   std::deque<std::string>& keys() { return keys_; }
 
  private:
+  bool arm(Clock::time_point wake);
+  void readAvailable();
+  void readReady();
   void receive(const char* bytes, std::size_t count);
-  void readAvailable(bool readable);
   void giveUpWhenDue();
-  void keep(std::deque<std::string>& decoded);
+  // Where decoded keys go: the queue, or away while they are dropped.
+  std::deque<std::string>& destination();
 
   int descriptor_;
   int timer_;  // a timerfd that ends the sleep at its deadline
+  std::optional<Clock::time_point> armed_;  // the timer's wake time, once set
   KeyDecoder decoder_;
   std::deque<std::string> keys_;
+  std::deque<std::string> dropped_;
   Clock::time_point lastByte_{};
   bool lost_ = false;
   bool dropping_ = false;

@@ -309,8 +309,8 @@ std::string TerminalPlatform::takeKey() {
 
 void TerminalPlatform::waitForKey(const Screen& screen) {
   present(screen);
+  // Bytes already typed make the wait end at once.
   TerminalInput& input = session_->input;
-  input.read();
   while (input.keys().empty()) {
     input.waitUntil(std::nullopt, session_->wakeUp.readEnd());
     present(screen);
@@ -367,7 +367,7 @@ void TerminalPlatform::draw(const Screen& screen) {
     // What the erase left: blanks where it takes the background colour, else
     // nothing known, so that every cell is drawn.
     const CellLook erased = writer.erasesWithBackground() ? blank : CellLook{U'\0', -1, -1, false};
-    frame_ = Frame{true, place.fits, place, width, {}};
+    frame_ = Frame{true, place.fits, place, width, {}, {}};
     frame_.cells.fill(erased);
     if (!place.fits) {
       for (int column = 0; tooSmallMessage[column] != '\0'; ++column) {
@@ -380,8 +380,12 @@ void TerminalPlatform::draw(const Screen& screen) {
   if (place.fits) {
     for (int row = 1; row <= Screen::rows; ++row) {
       for (int column = 1; column <= screen.columns(); ++column) {
+        int index = (row - 1) * Screen::maxColumns + column - 1;
+        std::uint32_t source = lookSource(screen, row, column);
+        if (source == frame_.sources[index]) continue;
+        frame_.sources[index] = source;
         CellLook look = visibleLook(lookOf(screen, row, column));
-        CellLook& drawn = frame_.cells[(row - 1) * Screen::maxColumns + column - 1];
+        CellLook& drawn = frame_.cells[index];
         if (look == drawn) continue;
         drawn = look;
         drawCell(place.top + row - 1, place.left + (column - 1) * width, look, width);
@@ -430,7 +434,8 @@ void TerminalPlatform::drawCell(int y, int x, const CellLook& look, int width) {
 }
 
 void TerminalPlatform::send() {
-  std::string bytes = session_->writer.take();
+  std::string& bytes = outgoing_;
+  session_->writer.take(bytes);
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     ssize_t count = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);

@@ -38,13 +38,16 @@ class TerminalPlatform : public Platform {
   FileSystem& files() override { return files_; }
 
  private:
-  // The cells as last drawn, so that a frame draws only what changed.
+  // The cells as last drawn, so that a frame draws only what changed, and
+  // what each was drawn from (0: nothing yet), so that a cell whose source
+  // is the same is passed over at once.
   struct Frame {
     bool valid = false;
     bool fits = false;
     Placement place;
     int width = 0;
     std::array<CellLook, Screen::rows * Screen::maxColumns> cells{};
+    std::array<std::uint32_t, Screen::rows * Screen::maxColumns> sources{};
   };
 
   // Ends the program on a caught signal or a lost terminal; redraws after a
@@ -66,6 +69,8 @@ class TerminalPlatform : public Platform {
   const Screen* presentedScreen_ = nullptr;
   std::uint64_t presentedVersion_ = 0;
   Frame frame_;
+  // The bytes of the frame being sent, kept for its capacity.
+  std::string outgoing_;
   // The terminal's colours, 0 for none.
   int colours_ = 0;
 };

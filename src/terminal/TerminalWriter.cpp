@@ -99,7 +99,16 @@ void TerminalWriter::reset() {
   pen_ = Pen{};
 }
 
-std::string TerminalWriter::take() { return std::exchange(out_, {}); }
+void TerminalWriter::take(std::string& into) {
+  into.clear();
+  into.swap(out_);
+}
+
+std::string TerminalWriter::take() {
+  std::string bytes;
+  take(bytes);
+  return bytes;
+}
 
 // The cheapest way there the description offers, an absolute move as the fallback.
 void TerminalWriter::moveTo(int row, int column) {

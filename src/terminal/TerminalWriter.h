@@ -54,7 +54,9 @@ class TerminalWriter {
   // Attributes and character set back to normal.
   void reset();
   bool erasesWithBackground() const { return strings_.erasesWithBackground; }
-  // The bytes gathered since the last time.
+  // The bytes gathered since the last time, into a string whose capacity
+  // the writer keeps using, so that frames need no allocation.
+  void take(std::string& into);
   std::string take();
 
  private:
