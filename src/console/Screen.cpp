@@ -39,7 +39,12 @@ void Screen::blankRows(int first, int last, std::uint8_t colour) {
     cells_.at(row - 1).fill(Cell{' ', cellColour(colour), false});
     for (int y = (row - 1) * cellSize; y < row * cellSize; ++y) pixels_[y].fill(0);
   }
+  changed(first, last);
+}
+
+void Screen::changed(int first, int last) {
   ++version_;
+  for (int row = first; row <= last; ++row) rowVersions_.at(row - 1) = version_;
 }
 
 void Screen::clearAll() { blankRows(1, rows, startColour); }
@@ -47,7 +52,7 @@ void Screen::clearAll() { blankRows(1, rows, startColour); }
 void Screen::putGlyph(int row, int column, std::uint8_t glyph, std::uint8_t colour) {
   cells_.at(row - 1).at(column - 1) = Cell{glyph, cellColour(colour), false};
   if (mode_ == ScreenMode::graphics) drawGlyphPixels(row, column, glyph);
-  ++version_;
+  changed(row, row);
 }
 
 void Screen::drawGlyphPixels(int row, int column, std::uint8_t glyph) {
@@ -66,6 +71,7 @@ void Screen::scrollUp(std::uint8_t colour) {
   std::move(cells_.begin() + 1, cells_.begin() + lastScrolled, cells_.begin());
   std::move(pixels_.begin() + cellSize, pixels_.begin() + lastScrolled * cellSize, pixels_.begin());
   blankRows(lastScrolled, lastScrolled, colour);
+  changed(1, lastScrolled);
 }
 
 void Screen::fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
@@ -77,7 +83,7 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   for (int y = top; y <= bottom; ++y) std::fill(pixels_[y].begin() + left, pixels_[y].begin() + right + 1, colour);
   for (int row = top / cellSize; row <= bottom / cellSize; ++row)
     for (int column = left / cellSize; column <= right / cellSize; ++column) cells_[row][column].boxed = true;
-  ++version_;
+  changed(top / cellSize + 1, bottom / cellSize + 1);
 }
 
 }  // namespace morvidan

@@ -35,6 +35,9 @@ class Screen {
   std::uint8_t pixel(int x, int y) const;
   // Bumped by every change, so a back end can skip presenting an unchanged screen.
   std::uint64_t version() const { return version_; }
+  // The version of the row's last change, so that a back end can pass over
+  // the rows that did not change since it drew them.
+  std::uint64_t rowVersion(int row) const { return rowVersions_.at(row - 1); }
 
   // The glyphs of one row as bytes (columns() of them), for tests and diagnostics.
   std::string rowText(int row) const;
@@ -54,11 +57,14 @@ class Screen {
  private:
   std::uint8_t cellColour(std::uint8_t colour) const;
   void drawGlyphPixels(int row, int column, std::uint8_t glyph);
+  // A new version, which rows first..last take as theirs.
+  void changed(int first, int last);
 
   ScreenMode mode_ = ScreenMode::startUp;
   std::array<std::array<Cell, maxColumns>, rows> cells_{};
   std::array<std::array<std::uint8_t, width>, height> pixels_{};
   std::uint64_t version_ = 0;
+  std::array<std::uint64_t, rows> rowVersions_{};
 };
 
 }  // namespace morvidan

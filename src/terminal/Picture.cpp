@@ -10,15 +10,11 @@ namespace {
 
 constexpr int black = 0;
 
-// A box shows as a solid block in the colour of the cell's centre pixel.
-int centrePixel(const Screen& screen, int row, int column) {
-  return screen.pixel(8 * (column - 1) + 4, 8 * (row - 1) + 4);
-}
-
 CellLook graphicsLook(const Screen& screen, int row, int column) {
   const Cell& cell = screen.cell(row, column);
   if (cell.boxed) {
-    int centre = centrePixel(screen, row, column);
+    // A box shows as a solid block in the colour of the cell's centre pixel.
+    int centre = screen.pixel(8 * (column - 1) + 4, 8 * (row - 1) + 4);
     if (centre != 0) {
       int colour = paletteColour(centre);
       return {U' ', colour, colour, false};
@@ -38,14 +34,6 @@ int paletteColour(int pixel) { return colour::ofPixel[pixel & 3]; }
 CellLook lookOf(const Screen& screen, int row, int column) {
   if (screen.mode() == ScreenMode::graphics) return graphicsLook(screen, row, column);
   return textLook(screen.cell(row, column));
-}
-
-std::uint32_t lookSource(const Screen& screen, int row, int column) {
-  const Cell& cell = screen.cell(row, column);
-  bool boxed = screen.mode() == ScreenMode::graphics && cell.boxed;
-  std::uint32_t centre = boxed ? centrePixel(screen, row, column) : 0;
-  return 1U << 31 | static_cast<std::uint32_t>(screen.mode()) << 24 | centre << 17 |
-         static_cast<std::uint32_t>(boxed) << 16 | static_cast<std::uint32_t>(cell.colour) << 8 | cell.glyph;
 }
 
 CellLook visibleLook(CellLook look) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "console/Screen.h"
 
 namespace morvidan {
@@ -20,9 +18,6 @@ struct CellLook {
 // The graphics palette as CGA colours: black, cyan, magenta, white.
 int paletteColour(int pixel);
 CellLook lookOf(const Screen& screen, int row, int column);
-// All that lookOf reads of the screen for the cell, packed, never 0: cells
-// of equal sources look alike.
-std::uint32_t lookSource(const Screen& screen, int row, int column);
 // The look with what nobody can see taken out: a blank's foreground and
 // blinking. Blanks of one background then look alike and can be erased.
 CellLook visibleLook(CellLook look);

@@ -56,7 +56,17 @@ std::optional<TerminalInput::Clock::time_point> TerminalInput::wakeTime(
 // The deadline is a timer in the poll set: poll's own timeout may end up to
 // 0.1% of its length late (4 ms of 4 s), a timer only by the timer slack.
 void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, int wakeUp) {
-  std::array<pollfd, 3> watched = {{{descriptor_, POLLIN, 0}, {wakeUp, POLLIN, 0}, {timer_, POLLIN, 0}}};
+  sleep(deadline, wakeUp, true);
+}
+
+void TerminalInput::sleepUntil(Clock::time_point deadline, int wakeUp) {
+  sleep(deadline, wakeUp, decoder_.waiting() || dropping_);
+}
+
+// A descriptor poll is not to watch is given as -1, which it passes over.
+void TerminalInput::sleep(std::optional<Clock::time_point> deadline, int wakeUp, bool watchInput) {
+  int terminal = watchInput ? descriptor_ : -1;
+  std::array<pollfd, 3> watched = {{{terminal, POLLIN, 0}, {wakeUp, POLLIN, 0}, {timer_, POLLIN, 0}}};
   std::optional<Clock::time_point> wake = wakeTime(deadline);
   nfds_t count = wake && arm(*wake) ? 3 : 2;
   int ready = ppoll(watched.data(), count, nullptr, nullptr);

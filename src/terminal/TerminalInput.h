@@ -30,6 +30,11 @@ class TerminalInput {
   // passed, by no more than the kernel's timer slack; never before, unless
   // woken. Then reads.
   void waitUntil(std::optional<Clock::time_point> deadline, int wakeUp);
+  // The same for a timed wait that keys do not end: what is typed meanwhile
+  // stays in the terminal's own buffer, in order, and the input is watched
+  // only while it must be (bytes waiting for the rest of their key, or keys
+  // being dropped), so that a key costs no wake-up in the middle of a pause.
+  void sleepUntil(Clock::time_point deadline, int wakeUp);
   // When the sleep of waitUntil ends at the latest: the deadline, or sooner
   // where bytes wait for the rest of their key.
   std::optional<Clock::time_point> wakeTime(std::optional<Clock::time_point> deadline) const;
@@ -41,6 +46,7 @@ class TerminalInput {
   std::deque<std::string>& keys() { return keys_; }
 
  private:
+  void sleep(std::optional<Clock::time_point> deadline, int wakeUp, bool watchInput);
   bool arm(Clock::time_point wake);
   void readAvailable();
   void readReady();

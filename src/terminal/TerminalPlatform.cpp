@@ -300,7 +300,8 @@ void TerminalPlatform::present(const Screen& screen) {
 std::string TerminalPlatform::takeKey() {
   service();
   TerminalInput& input = session_->input;
-  input.read();
+  // The oldest key needs no look at the terminal when one is buffered.
+  if (input.keys().empty()) input.read();
   if (input.keys().empty()) return "";
   std::string key = std::move(input.keys().front());
   input.keys().pop_front();
@@ -321,7 +322,7 @@ void TerminalPlatform::wait(const Screen& screen, double seconds) {
   Deadline deadline = Deadline::after(seconds);
   present(screen);
   while (!deadline.passed()) {
-    session_->input.waitUntil(deadline.end(), session_->wakeUp.readEnd());
+    session_->input.sleepUntil(deadline.end(), session_->wakeUp.readEnd());
     present(screen);
   }
 }
@@ -367,7 +368,7 @@ void TerminalPlatform::draw(const Screen& screen) {
     // What the erase left: blanks where it takes the background colour, else
     // nothing known, so that every cell is drawn.
     const CellLook erased = writer.erasesWithBackground() ? blank : CellLook{U'\0', -1, -1, false};
-    frame_ = Frame{true, place.fits, place, width, {}, {}};
+    frame_ = Frame{true, place.fits, place, width, {}, {}, false};
     frame_.cells.fill(erased);
     if (!place.fits) {
       for (int column = 0; tooSmallMessage[column] != '\0'; ++column) {
@@ -378,20 +379,20 @@ void TerminalPlatform::draw(const Screen& screen) {
   // Keys typed while the picture is hidden would be played blind.
   session_->input.dropKeys(!place.fits);
   if (place.fits) {
+    bool rowsKnown = frame_.rowsKnown && presentedScreen_ == &screen;
     for (int row = 1; row <= Screen::rows; ++row) {
+      if (rowsKnown && frame_.rowVersions[row - 1] == screen.rowVersion(row)) continue;
+      frame_.rowVersions[row - 1] = screen.rowVersion(row);
       for (int column = 1; column <= screen.columns(); ++column) {
-        int index = (row - 1) * Screen::maxColumns + column - 1;
-        std::uint32_t source = lookSource(screen, row, column);
-        if (source == frame_.sources[index]) continue;
-        frame_.sources[index] = source;
         CellLook look = visibleLook(lookOf(screen, row, column));
-        CellLook& drawn = frame_.cells[index];
+        CellLook& drawn = frame_.cells[(row - 1) * Screen::maxColumns + column - 1];
         if (look == drawn) continue;
         drawn = look;
         drawCell(place.top + row - 1, place.left + (column - 1) * width, look, width);
       }
     }
   }
+  frame_.rowsKnown = place.fits;
   send();
   presentedScreen_ = &screen;
   presentedVersion_ = screen.version();

@@ -39,15 +39,16 @@ class TerminalPlatform : public Platform {
 
  private:
   // The cells as last drawn, so that a frame draws only what changed, and
-  // what each was drawn from (0: nothing yet), so that a cell whose source
-  // is the same is passed over at once.
+  // the screen's row versions they were drawn from (once known), so that a
+  // row that did not change is passed over at once.
   struct Frame {
     bool valid = false;
     bool fits = false;
     Placement place;
     int width = 0;
     std::array<CellLook, Screen::rows * Screen::maxColumns> cells{};
-    std::array<std::uint32_t, Screen::rows * Screen::maxColumns> sources{};
+    std::array<std::uint64_t, Screen::rows> rowVersions{};
+    bool rowsKnown = false;
   };
 
   // Ends the program on a caught signal or a lost terminal; redraws after a

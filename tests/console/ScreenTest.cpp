@@ -1,5 +1,7 @@
+#include <cstdint>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "console/ConsoleFixture.h"
 #include "console/Font.h"
@@ -218,6 +220,47 @@ TEST_F(ScreenModes, RestartKeepsTheScreenAndTheGenerator) {
 }
 
 using Keyboard = ConsoleFixture;
+
+// The rows whose version moved since the snapshot.
+std::vector<int> changedRows(const Screen& screen, const std::vector<std::uint64_t>& before) {
+  std::vector<int> rows;
+  for (int row = 1; row <= Screen::rows; ++row) {
+    if (screen.rowVersion(row) != before[row - 1]) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(RowVersions, AChangeMovesTheVersionsOfItsRowsAndNoOthers) {
+  struct Case {
+    const char* change;
+    ScreenMode mode;
+    void (*apply)(Screen&);
+    std::vector<int> rows;
+  };
+  const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+  std::vector<int> scrolled(all.begin(), all.end() - 1);
+  const Case cases[] = {
+      {"a glyph", ScreenMode::text, [](Screen& s) { s.putGlyph(7, 3, 'A', 7); }, {7}},
+      {"a glyph in graphics", ScreenMode::graphics, [](Screen& s) { s.putGlyph(25, 40, 4, 3); }, {25}},
+      {"blank rows", ScreenMode::text, [](Screen& s) { s.blankRows(3, 5, 7); }, {3, 4, 5}},
+      {"a scroll", ScreenMode::text, [](Screen& s) { s.scrollUp(7); }, scrolled},
+      {"a box inside a row", ScreenMode::graphics, [](Screen& s) { s.fillBox(10, 17, 30, 22, 2); }, {3}},
+      {"a box over rows", ScreenMode::graphics, [](Screen& s) { s.fillBox(0, 15, 319, 24, 1); }, {2, 3, 4}},
+      {"a box off the plane", ScreenMode::graphics, [](Screen& s) { s.fillBox(-5, -5, -1, -1, 1); }, {}},
+      {"a new mode", ScreenMode::text, [](Screen& s) { s.setMode(ScreenMode::graphics); }, all},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.setMode(c.mode);
+    std::vector<std::uint64_t> before;
+    for (int row = 1; row <= Screen::rows; ++row) before.push_back(screen.rowVersion(row));
+    std::uint64_t version = screen.version();
+    c.apply(screen);
+    EXPECT_EQ(changedRows(screen, before), c.rows) << c.change;
+    for (int row : c.rows) EXPECT_EQ(screen.rowVersion(row), screen.version()) << c.change << ", row " << row;
+    EXPECT_EQ(screen.version() != version, !c.rows.empty()) << c.change;
+  }
+}
 
 TEST_F(Keyboard, PollKeyNeverWaitsAndGivesKeysInOrder) {
   EXPECT_EQ(console.pollKey(), "");

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "console/Screen.h"
 
 namespace morvidan {
@@ -51,58 +47,6 @@ TEST_F(GraphicsPicture, BoxColoursFollowThePalette) {
   EXPECT_EQ(lookOf(screen, 1, 1), (CellLook{U' ', 11, 11, false}));
   EXPECT_EQ(lookOf(screen, 1, 2), (CellLook{U' ', 13, 13, false}));
   EXPECT_EQ(lookOf(screen, 1, 3), (CellLook{U' ', 15, 0, false}));
-}
-
-// The cells whose source differs from the snapshot's.
-std::vector<std::pair<int, int>> changedSources(const Screen& screen, const std::vector<std::uint32_t>& before) {
-  std::vector<std::pair<int, int>> changed;
-  for (int row = 1; row <= Screen::rows; ++row) {
-    for (int column = 1; column <= screen.columns(); ++column) {
-      if (lookSource(screen, row, column) != before[(row - 1) * screen.columns() + column - 1]) {
-        changed.emplace_back(row, column);
-      }
-    }
-  }
-  return changed;
-}
-
-TEST_F(GraphicsPicture, TheSourceChangesWithTheCellAndOnlyThere) {
-  struct Case {
-    const char* change;
-    void (*apply)(Screen&);
-    std::vector<std::pair<int, int>> changed;
-  };
-  const Case cases[] = {
-      {"a glyph printed", [](Screen& s) { s.putGlyph(10, 5, 4, 3); }, {{10, 5}}},
-      {"a blank printed over a blank", [](Screen& s) { s.putGlyph(3, 10, ' ', 3); }, {}},
-      {"a blank printed over the earth", [](Screen& s) { s.putGlyph(10, 5, ' ', 3); }, {{10, 5}}},
-      {"a box over a blank cell", [](Screen& s) { s.fillBox(0, 0, 7, 7, 1); }, {{1, 1}}},
-      {"a box recolouring the earth", [](Screen& s) { s.fillBox(16, 32, 23, 39, 2); }, {{5, 3}}},
-      {"a box away from the centre", [](Screen& s) { s.fillBox(312, 0, 312, 0, 1); }, {{1, 40}}},
-      {"the earth drawn again", [](Screen& s) { s.fillBox(15, 24, 303, 175, 3); }, {}},
-  };
-  for (const Case& c : cases) {
-    Screen changed = screen;
-    std::vector<std::uint32_t> before;
-    for (int row = 1; row <= Screen::rows; ++row) {
-      for (int column = 1; column <= screen.columns(); ++column) before.push_back(lookSource(screen, row, column));
-    }
-    c.apply(changed);
-    EXPECT_EQ(changedSources(changed, before), c.changed) << c.change;
-  }
-}
-
-TEST(LookSource, TheModeIsPartOfIt) {
-  Screen text;
-  text.setMode(ScreenMode::text);
-  text.putGlyph(3, 3, 4, 3);
-  Screen graphics;
-  graphics.setMode(ScreenMode::graphics);
-  graphics.putGlyph(3, 3, 4, 3);
-  ASSERT_EQ(text.cell(3, 3).colour, graphics.cell(3, 3).colour);
-  ASSERT_NE(lookOf(text, 3, 3), lookOf(graphics, 3, 3));
-  EXPECT_NE(lookSource(text, 3, 3), lookSource(graphics, 3, 3));
-  EXPECT_NE(lookSource(text, 3, 3), 0U);
 }
 
 TEST(TextPicture, ColoursAndBlinkingComeFromTheCell) {

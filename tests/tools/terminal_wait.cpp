@@ -1,5 +1,5 @@
 // How late the terminal's timed wait ends, for ./bench: the same wait the
-// game's pauses use (TerminalInput::waitUntil, on a pipe that stays quiet),
+// game's pauses use (TerminalInput::sleepUntil, on a pipe that stays quiet),
 // each length in seconds given once, the lateness printed in milliseconds.
 //
 //   terminal_wait 0.05 0.5 4
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     double seconds = std::atof(argv[index]);
     Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < deadline) input.waitUntil(deadline, wakeUp[0]);
+    while (Clock::now() < deadline) input.sleepUntil(deadline, wakeUp[0]);
     double late = std::chrono::duration<double, std::milli>(Clock::now() - deadline).count();
     std::printf("%g s: %+.3f ms\n", seconds, late);
   }
