@@ -113,26 +113,30 @@ std::string TerminalWriter::take() {
 // The cheapest way there the description offers, an absolute move as the fallback.
 void TerminalWriter::moveTo(int row, int column) {
   if (row == row_ && column == column_) return;
-  std::string best = withoutPadding(tiparm(strings_.cursorAddress.c_str(), row, column));
-  auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  const std::string* best = &formatted(strings_.cursorAddress, row, column);
+  auto consider = [&best](const std::string& candidate) {
+    if (!candidate.empty() && candidate.size() < best->size()) best = &candidate;
   };
   if (row == row_ && column_ >= 0) {
     if (column == column_ - 1) consider(strings_.cursorLeft);
     if (column < column_ && !strings_.cursorLeftBy.empty()) {
-      consider(withoutPadding(tiparm(strings_.cursorLeftBy.c_str(), column_ - column)));
+      consider(formatted(strings_.cursorLeftBy, column_ - column));
     }
-    if (column > column_ && !strings_.cursorRight.empty()) {
-      consider(withoutPadding(tiparm(strings_.cursorRight.c_str(), column - column_)));
-    }
-    if (!strings_.columnAddress.empty()) consider(withoutPadding(tiparm(strings_.columnAddress.c_str(), column)));
+    if (column > column_ && !strings_.cursorRight.empty()) consider(formatted(strings_.cursorRight, column - column_));
+    if (!strings_.columnAddress.empty()) consider(formatted(strings_.columnAddress, column));
   }
-  if (column == column_ && row_ >= 0 && !strings_.rowAddress.empty()) {
-    consider(withoutPadding(tiparm(strings_.rowAddress.c_str(), row)));
-  }
-  out_ += best;
+  if (column == column_ && row_ >= 0 && !strings_.rowAddress.empty()) consider(formatted(strings_.rowAddress, row));
+  out_ += *best;
   row_ = row;
   column_ = column;
+}
+
+// tiparm formats through printf, which costs more than all else a cell
+// takes; the moves and colours of a game come back again and again.
+const std::string& TerminalWriter::formatted(const std::string& capability, int first, int second) {
+  auto [place, added] = formatted_.try_emplace({&capability, first, second});
+  if (added) place->second = withoutPadding(tiparm(capability.c_str(), first, second));
+  return place->second;
 }
 
 void TerminalWriter::use(const Pen& pen) {
@@ -162,7 +166,7 @@ void TerminalWriter::send(const std::string& capability) { out_ += withoutPaddin
 
 void TerminalWriter::send(const std::string& capability, int parameter) {
   if (capability.empty()) return;
-  out_ += withoutPadding(tiparm(capability.c_str(), parameter));
+  out_ += formatted(capability, parameter);
 }
 
 }  // namespace morvidan

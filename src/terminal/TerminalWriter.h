@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 namespace morvidan {
 
@@ -64,9 +66,12 @@ class TerminalWriter {
   void use(const Pen& pen);
   void send(const std::string& capability);
   void send(const std::string& capability, int parameter);
+  // The capability with its parameters filled in (padding taken out).
+  const std::string& formatted(const std::string& capability, int first, int second = 0);
 
   TerminalStrings strings_;
   std::string out_;
+  std::map<std::tuple<const std::string*, int, int>, std::string> formatted_;
   int rows_ = 0;
   int columns_ = 0;
   std::optional<Pen> pen_;  // none while unknown
