@@ -1,6 +1,7 @@
 #include "window/WindowManager.h"
 
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xproto.h>
 
 #include <optional>
 
@@ -56,6 +57,13 @@ bool supportsFullScreen(Display* display) {
   return found;
 }
 
+XErrorHandler xlibHandler = nullptr;
+
+int forgivingHandler(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return xlibHandler != nullptr ? xlibHandler(display, error) : 0;
+}
+
 }  // namespace
 
 bool windowManagerFillsScreen(SDL_Window* window) {
@@ -64,6 +72,14 @@ bool windowManagerFillsScreen(SDL_Window* window) {
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
   Display* display = info.info.x11.display;
   return managerWindow(display).has_value() && supportsFullScreen(display);
+}
+
+void forgiveMessagesToGoneWindows(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  XErrorHandler previous = XSetErrorHandler(forgivingHandler);
+  if (previous != forgivingHandler) xlibHandler = previous;
 }
 
 }  // namespace morvidan

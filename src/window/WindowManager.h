@@ -10,4 +10,9 @@ namespace morvidan {
 // screen. Other systems are taken at SDL's word.
 bool windowManagerFillsScreen(SDL_Window* window);
 
+// A message SDL sends to one of its own windows (the wake-up of an event
+// wait) can reach the server after the window is gone; Xlib's own handler
+// would end the program for that error. Every other error still goes to it.
+void forgiveMessagesToGoneWindows(SDL_Window* window);
+
 }  // namespace morvidan

@@ -95,6 +95,7 @@ void WindowPlatform::openWindow() {
   window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shapeWidth * scale,
                              shapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw WindowUnavailable(sdlFailure());
+  forgiveMessagesToGoneWindows(window_);
   SDL_Rect bounds = displayBounds();
   SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
   // Ahead of the renderer's own watch, which makes a frame buffer of the new size.
