@@ -16,8 +16,6 @@ namespace morvidan {
 
 namespace {
 
-// Blinking text changes about twice a second.
-constexpr double blinkMilliseconds = 500;
 // A busy loop gives the page back about once a frame.
 constexpr double yieldMilliseconds = 16;
 constexpr int longestKeyName = 32;
@@ -44,10 +42,6 @@ EM_JS(void, ringBell, (), { Module.page.beep(); });
 EM_JS(void, showEnded, (const char* failure), { Module.page.showEnded(UTF8ToString(failure)); });
 
 enum class Verdict { accepted = 0, refused = 1, notStored = 2 };
-
-BlinkPhase phaseAt(double milliseconds) {
-  return static_cast<long long>(milliseconds / blinkMilliseconds) % 2 == 0 ? BlinkPhase::visible : BlinkPhase::hidden;
-}
 
 // Whether the game itself takes these bytes as its winners' table: a table
 // whose check fails is replaced by the default one when it is loaded, so the
@@ -163,15 +157,14 @@ void WebPlatform::waitForEvent(int milliseconds) {
 int WebPlatform::idleMilliseconds() const {
   // A hidden page shows no blink: it waits for the page to be shown again.
   if (!shownBlinking_ || pageHidden() != 0) return -1;
-  double now = emscripten_get_now();
-  double next = (static_cast<long long>(now / blinkMilliseconds) + 1) * blinkMilliseconds;
-  return static_cast<int>(next - now) + 1;
+  // One more, so that the wake-up lands inside the next half, not on its edge.
+  return millisecondsToNextBlink(static_cast<long long>(emscripten_get_now())) + 1;
 }
 
 void WebPlatform::show(const Screen& screen) {
   bool changed = &screen != shownScreen_ || screen.version() != shownVersion_;
   if (changed) shownBlinking_ = hasBlinkingCells(screen);
-  BlinkPhase phase = shownBlinking_ ? phaseAt(emscripten_get_now()) : BlinkPhase::visible;
+  BlinkPhase phase = shownBlinking_ ? blinkPhaseAt(static_cast<long long>(emscripten_get_now())) : BlinkPhase::visible;
   if (!changed && !stale_ && phase == shownPhase_) return;
   draw(screen, phase);
   shownScreen_ = &screen;

@@ -42,6 +42,14 @@ void drawText(const Screen& screen, BlinkPhase phase, Picture& picture) {
 
 }  // namespace
 
+BlinkPhase blinkPhaseAt(long long milliseconds) {
+  return (milliseconds / blinkMilliseconds) % 2 == 0 ? BlinkPhase::visible : BlinkPhase::hidden;
+}
+
+int millisecondsToNextBlink(long long milliseconds) {
+  return static_cast<int>(blinkMilliseconds - milliseconds % blinkMilliseconds);
+}
+
 Picture drawPicture(const Screen& screen, BlinkPhase phase) {
   Picture picture;
   picture.width = screen.columns() * glyphSize;

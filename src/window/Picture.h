@@ -25,6 +25,12 @@ inline constexpr std::array<Rgb, 4> graphicsPalette{
 // Text colours 16 to 31 show their glyph only in the visible half of the blink.
 enum class BlinkPhase { visible, hidden };
 
+// Blinking text changes about twice a second, on a clock counting milliseconds.
+inline constexpr long long blinkMilliseconds = 500;
+BlinkPhase blinkPhaseAt(long long milliseconds);
+// Milliseconds from the moment to the next change of the blink (1 to 500).
+int millisecondsToNextBlink(long long milliseconds);
+
 // The screen as the display shows it, one colour per pixel, row by row:
 // 320x200 for the graphics plane and the 40-column text screen, 640x200 for
 // the 80-column start-up screen.

@@ -12,14 +12,8 @@ namespace morvidan {
 namespace {
 
 constexpr const char* windowTitle = "morvidan";
-// Blinking text changes about twice a second.
-constexpr Uint64 blinkMilliseconds = 500;
 // How often an idle wait looks whether the bell has finished.
 constexpr int bellCheckMilliseconds = 50;
-
-BlinkPhase phaseAt(Uint64 ticks) {
-  return (ticks / blinkMilliseconds) % 2 == 0 ? BlinkPhase::visible : BlinkPhase::hidden;
-}
 
 // Window changes after which the picture must be drawn afresh.
 bool losesContents(Uint8 windowEvent) {
@@ -176,7 +170,7 @@ void WindowPlatform::waitForEvent(int milliseconds) {
 
 int WindowPlatform::idleMilliseconds() const {
   int idle = -1;
-  if (shownBlinking_) idle = static_cast<int>(blinkMilliseconds - SDL_GetTicks64() % blinkMilliseconds);
+  if (shownBlinking_) idle = millisecondsToNextBlink(static_cast<long long>(SDL_GetTicks64()));
   if (bell_.sounding()) idle = idle < 0 ? bellCheckMilliseconds : std::min(idle, bellCheckMilliseconds);
   return idle;
 }
@@ -258,7 +252,7 @@ int WindowPlatform::keepWithinDisplay(void* platform, SDL_Event* event) {
 void WindowPlatform::show(const Screen& screen) {
   bool changed = &screen != shownScreen_ || screen.version() != shownVersion_;
   if (changed) shownBlinking_ = hasBlinkingCells(screen);
-  BlinkPhase phase = shownBlinking_ ? phaseAt(SDL_GetTicks64()) : BlinkPhase::visible;
+  BlinkPhase phase = shownBlinking_ ? blinkPhaseAt(static_cast<long long>(SDL_GetTicks64())) : BlinkPhase::visible;
   if (!changed && !stale_ && phase == shownPhase_) return;
   shownScreen_ = &screen;
   shownVersion_ = screen.version();

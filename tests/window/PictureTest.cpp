@@ -104,5 +104,19 @@ TEST_F(PictureTest, GraphicsPlaneIsTheModelsPixelsInTheFixedPalette) {
   }
 }
 
+TEST(Blink, HalvesOfFiveHundredMillisecondsAndTheTimeToTheNextChange) {
+  struct Case {
+    long long milliseconds;
+    BlinkPhase phase;
+    int toNext;
+  };
+  for (Case c : {Case{0, BlinkPhase::visible, 500}, Case{499, BlinkPhase::visible, 1}, Case{500, BlinkPhase::hidden, 500},
+                 Case{999, BlinkPhase::hidden, 1}, Case{1000, BlinkPhase::visible, 500},
+                 Case{86'400'250, BlinkPhase::visible, 250}}) {
+    EXPECT_EQ(blinkPhaseAt(c.milliseconds), c.phase) << c.milliseconds;
+    EXPECT_EQ(millisecondsToNextBlink(c.milliseconds), c.toNext) << c.milliseconds;
+  }
+}
+
 }  // namespace
 }  // namespace morvidan
