@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/Files.h"
+#include "scores/Scores.h"
 
 namespace morvidan {
 
@@ -19,7 +20,7 @@ namespace morvidan {
 // Temporary files that a killed save left are removed when it is made.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::filesystem::path table = "MORVIDAN.SCR", double lockSeconds = 5);
+  explicit PosixFileSystem(std::filesystem::path table = scoreFileName, double lockSeconds = 5);
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
