@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "game/Program.h"
+#include "posix/PosixFileSystem.h"
 #include "state/Game.h"
 #include "state/Timing.h"
-#include "system/PosixFileSystem.h"
 #include "terminal/TerminalPlatform.h"
 
 namespace {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) return 1;
   {
-    morvidan::PosixFileSystem files;
+    morvidan::PosixFileSystem files(morvidan::tableFileName());
     morvidan::TerminalPlatform platform(files);
     morvidan::Console console(platform);
     morvidan::Game game{console, {}};

@@ -5,10 +5,8 @@ include(GNUInstallDirs)
 
 # The icon, drawn at build time from the screen model's own pixels of the
 # miner's glyph, one PNG per size of the hicolor theme.
-add_library(morvidan_icon STATIC ${CMAKE_SOURCE_DIR}/src/icon/Png.cpp ${CMAKE_SOURCE_DIR}/src/icon/Icon.cpp)
-target_link_libraries(morvidan_icon PUBLIC morvidan_core)
-add_executable(make_icons ${CMAKE_SOURCE_DIR}/src/icon/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE morvidan_icon)
+morvidan_room(icon USES console miner picture EXCLUDE make_icons.cpp)
+morvidan_program(make_icons icon SOURCES src/icon/make_icons.cpp USES icon)
 set(icon_folder ${CMAKE_BINARY_DIR}/icons)
 set(icon_files)
 foreach(size 16 24 32 48 64 128 256)

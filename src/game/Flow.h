@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "game/Program.h"
 #include "state/Game.h"
 
 namespace morvidan {
@@ -26,9 +25,5 @@ enum class Answer { playAgain, quit };
 // high-score step and the prompt.
 Answer finishGame(Game& game, Ending how);
 Answer askPlayAgain(Game& game);
-
-// The whole program from launch: start-ups, games, restarts; the exit status.
-// onStart, when given, sees each fresh game before its start-up runs.
-int runProgram(Console& console, const std::function<void(const Game&)>& onStart = {});
 
 }  // namespace morvidan

@@ -1,4 +1,5 @@
 #include "game/Flow.h"
+#include "scores/Scores.h"
 
 namespace morvidan {
 
@@ -40,5 +41,9 @@ int runProgram(Console& console, const std::function<void(const Game&)>& onStart
     return endAfterFailure(console, error);
   }
 }
+
+std::string tableFileName() { return scoreFileName; }
+
+bool tableAccepted(const std::string& bytes) { return tableReadsAsItIs(bytes); }
 
 }  // namespace morvidan

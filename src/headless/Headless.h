@@ -2,12 +2,12 @@
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "console/KeyCodes.h"
+#include "console/MemoryFiles.h"
 #include "console/Platform.h"
 
 namespace morvidan {
@@ -21,41 +21,6 @@ inline const std::string right = extendedKey(scanCode::right);
 inline const std::string escape{"\x1b"};
 inline const std::string enter{"\r"};
 }  // namespace keys
-
-// Files kept in memory, with a fault seam: operation number k (counted over
-// every call from now on, 1-based; unlock and abandon never fail and do not
-// count) fails with the given error.
-class MemoryFileSystem : public FileSystem {
- public:
-  std::map<std::string, std::string> files;
-
-  void failOperation(int k, ErrorCode error);
-  int operationsSoFar() const { return operations_; }
-  bool locked() const { return locked_; }
-
-  Status readAll(const std::string& name, std::string& bytes) override;
-  Status lock(const std::string& name) override;
-  void unlock() override;
-  Status keepDamaged(const std::string& name) override;
-  Status create(const std::string& name) override;
-  Status write(std::string_view bytes) override;
-  Status flush() override;
-  Status close() override;
-  Status commit() override;
-  void abandon() override;
-  std::string lastFailure() const override { return lastFailure_; }
-
- private:
-  Status step(const char* doing, const std::string& name);
-  int operations_ = 0;
-  int failAt_ = 0;
-  ErrorCode failWith_ = ErrorCode::deviceIOError;
-  std::string pendingName_;
-  std::string pendingBytes_;
-  bool pending_ = false;
-  bool locked_ = false;
-  std::string lastFailure_;
-};
 
 // Thrown when the game waits for a key and the script has none left.
 struct ScriptEnded {};

@@ -2,7 +2,7 @@
 
 #include "console/Screen.h"
 #include "miner/Miner.h"
-#include "window/Picture.h"
+#include "picture/Picture.h"
 
 namespace morvidan {
 

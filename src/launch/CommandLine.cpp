@@ -10,7 +10,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "scores/Scores.h"
+#include "game/Program.h"
 
 namespace morvidan {
 
@@ -96,7 +96,7 @@ std::optional<fs::path> defaultTable(const Environment& environment) {
   } else {
     return std::nullopt;
   }
-  return data / dataFolder / scoreFileName;
+  return data / dataFolder / tableFileName();
 }
 
 std::optional<std::string> makePrivateFolder(const fs::path& folder) {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "console/MemoryFiles.h"
 #include "scores/Scores.h"
 
 namespace morvidan {
@@ -276,6 +277,20 @@ void saveScores(Game& game) {
   } else {
     store(game, found, onDisk);
   }
+}
+
+bool tableReadsAsItIs(const std::string& bytes) {
+  MemoryFileSystem files;
+  files.files[scoreFileName] = bytes;
+  SequentialFile file(files);
+  ScoreTable table;
+  try {
+    file.openForReading(scoreFileName);
+    readRecords(file, table);
+  } catch (const RuntimeError&) {
+    return false;
+  }
+  return tableHolds(table);
 }
 
 }  // namespace morvidan

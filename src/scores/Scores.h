@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "state/Game.h"
 
 namespace morvidan {
@@ -10,6 +12,9 @@ inline constexpr const char* scoreFileName = "MORVIDAN.SCR";
 void loadScores(Game& game);
 void verifyScores(Game& game);
 void saveScores(Game& game);
+// Whether loading these bytes as the table keeps them: they read as a table
+// whose check value holds.
+bool tableReadsAsItIs(const std::string& bytes);
 // Name entry and the winners' table.
 void highScoreStep(Game& game);
 void readName(Game& game);

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "console/Cp437.h"
-#include "system/Clock.h"
+#include "posix/Clock.h"
 #include "terminal/Glyphs.h"
 #include "terminal/Keys.h"
 #include "terminal/TerminalCheck.h"

@@ -1,4 +1,4 @@
-#include "system/Launch.h"
+#include "launch/Launch.h"
 #include "terminal/TerminalPlatform.h"
 
 int main(int argc, char** argv) {

@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
-#include "console/Console.h"
-#include "headless/Headless.h"
-#include "scores/Scores.h"
-#include "state/Game.h"
-#include "system/Clock.h"
+#include "game/Program.h"
+#include "picture/Layout.h"
+#include "posix/Clock.h"
 #include "web/Keys.h"
-#include "window/Layout.h"
 
 namespace morvidan {
 
@@ -42,22 +39,6 @@ EM_JS(void, ringBell, (), { Module.page.beep(); });
 EM_JS(void, showEnded, (const char* failure), { Module.page.showEnded(UTF8ToString(failure)); });
 
 enum class Verdict { accepted = 0, refused = 1, notStored = 2 };
-
-// Whether the game itself takes these bytes as its winners' table: a table
-// whose check fails is replaced by the default one when it is loaded, so the
-// bytes stay as they were only when the check holds.
-bool tableHolds(const std::string& bytes) {
-  HeadlessPlatform checker;
-  checker.memoryFiles().files[scoreFileName] = bytes;
-  Console console(checker);
-  Game game{console, {}};
-  try {
-    loadScores(game);
-  } catch (const RuntimeError&) {
-    return false;
-  }
-  return checker.memoryFiles().files.at(scoreFileName) == bytes;
-}
 
 }  // namespace
 
@@ -136,11 +117,11 @@ void WebPlatform::takeLoadedTable() {
   if (length < 0) return;
   std::string bytes(static_cast<std::size_t>(length), '\0');
   copyLoadedTable(bytes.data());
-  if (!tableHolds(bytes)) {
+  if (!tableAccepted(bytes)) {
     tableVerdict(static_cast<int>(Verdict::refused));
     return;
   }
-  if (files_.store(scoreFileName, bytes)) {
+  if (files_.store(tableFileName(), bytes)) {
     tableVerdict(static_cast<int>(Verdict::notStored));
     return;
   }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/Platform.h"
+#include "picture/Picture.h"
 #include "web/BrowserFiles.h"
-#include "window/Picture.h"
 
 namespace morvidan {
 

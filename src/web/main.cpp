@@ -1,4 +1,4 @@
-#include "system/Launch.h"
+#include "launch/Launch.h"
 #include "web/BrowserFiles.h"
 #include "web/WebPlatform.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "system/Clock.h"
+#include "posix/Clock.h"
 #include "window/Keys.h"
 #include "window/TimedWait.h"
 #include "window/WindowManager.h"

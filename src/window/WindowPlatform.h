@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/Platform.h"
+#include "picture/Layout.h"
+#include "picture/Picture.h"
 #include "window/Bell.h"
-#include "window/Layout.h"
-#include "window/Picture.h"
 #include "window/QuitSignals.h"
 
 namespace morvidan {

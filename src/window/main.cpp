@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "system/Launch.h"
+#include "launch/Launch.h"
 #include "window/WindowPlatform.h"
 
 int main(int argc, char** argv) {

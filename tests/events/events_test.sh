@@ -2,7 +2,7 @@
 # The real game in a terminal, dug into deposits until one of them writes its
 # event message to the terminal (seen in its byte stream, however briefly it
 # stands), and the message line is blank again afterwards.
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 messages=("ZLATY VALOUN," "PODZEMNI PRAMEN !" "SESUV !!!" "PISKOVEC, SNADNE KOPANI" "SKALA !  DALE TO NEJDE !")
 

@@ -2,7 +2,7 @@
 # A game on foot in the real terminal at 80x25: the fresh field and status
 # lines, the walk from the bank to the lift, a ride down, stepping out and
 # digging for 5 a cell, then Esc and "n" back to a usable shell.
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 # The glyph of game cell (row, column) on the 40-column screen.
 cell() {

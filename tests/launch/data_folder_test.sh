@@ -3,7 +3,7 @@
 # XDG_DATA_HOME unset, the table is made in HOME/.local/share/morvidan (the
 # folder private to the player) and nothing lands in the current directory.
 # With --scores the game reads and writes that file, and only that file.
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 scores_tool=$build/score_file
 [[ -x $scores_tool ]] || fail "no $scores_tool"
 

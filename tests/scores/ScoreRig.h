@@ -7,9 +7,9 @@
 
 #include "game/Flow.h"
 #include "headless/Headless.h"
+#include "posix/PosixFileSystem.h"
 #include "scores/Scores.h"
 #include "support/Rig.h"
-#include "system/PosixFileSystem.h"
 
 namespace morvidan::testing {
 

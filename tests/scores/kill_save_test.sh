@@ -6,7 +6,7 @@
 # Whatever the moment, the score file must be the old table or the new one byte
 # for byte (never the default table, never a broken file), and a temporary file
 # left by a kill in the middle must hold the start of the new table.
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 many_games
 
 instances=12

@@ -7,7 +7,7 @@
 # again and the game goes on with the table. A read-only table is refused at
 # the save and kept; a writable table in a directory that takes no new file is
 # rewritten in place. Permissions are checked as nobody (root passes them).
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 many_games
 command -v strace > /dev/null || fail "strace is not installed"
 chmod 711 "$base"

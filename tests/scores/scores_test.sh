@@ -2,7 +2,7 @@
 # The winners' table with the real game: a low table lets the 500 of an Esc at
 # once enter; the typed name is stored, the file holds the new table byte for
 # byte, and the next launch reads it back.
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 # Records of quote, name, quote comma quote, four bytes of the score (least
 # significant first), quote, 13, 10; the sixth holds the check value: the sum of

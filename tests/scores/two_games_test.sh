@@ -4,7 +4,7 @@
 # disk again under the lock and merges its entry into it, so both names are in
 # the file every time, byte for byte as the game writes such a table. Pairs of
 # games run side by side on one tmux server, each pair in its own directory.
-source "$(dirname "$0")/../terminal/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 many_games
 
 pairs=6

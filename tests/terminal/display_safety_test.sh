@@ -7,7 +7,7 @@
 # The terminal is tmux's own description without the BS and BEL it offers
 # for moving left and for the bell (ncurses then moves with ESC [ D and rings
 # with the visual bell), so that a byte 8 or 7 received can only be raw.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 

@@ -7,7 +7,7 @@
 # directory the player may not write to) ended by a key or by Ctrl+C; Ctrl+C in
 # the name entry; SIGTERM in the middle of a walk; Ctrl+\; and the terminal
 # itself going away.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 base=$work

@@ -4,7 +4,7 @@
 # the signal, the line settings are those from before, the cursor is
 # visible, the main screen is back, nothing is on stderr. One terminal per
 # signal, started together so that the calibrations overlap.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 base=$work
 trap 'work=$base; finish' EXIT
 

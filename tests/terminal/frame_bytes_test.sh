@@ -6,7 +6,7 @@
 # launch up to the field, a full redraw after a resize, and the CPU the game
 # spends per step on foot (which a loaded machine stretches, so no limit here).
 #   bash tests/terminal/frame_bytes_test.sh BUILD_DIR
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 cell() { cells "$1" "$2" 1; }
 money_shows() { shows 1 39 "$(doubled "PENIZE  \$ $1")"; }

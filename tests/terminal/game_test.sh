@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game at 80x25 as a player sees it: the calibration message, the bank line,
 # a quiet wait for a key, Esc to the winners' table and "n" back to a usable shell.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 start_terminal 80 25
 launch

@@ -9,7 +9,7 @@
 # only by the Esc and the answer sent after the noise: the miner still in the
 # bank, the name entry still open, the prompt still there, one calibration
 # per game. The figures go in the README's reliability table.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 games=${MORVIDAN_FUZZ_GAMES:-3}

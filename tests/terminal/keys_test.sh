@@ -5,7 +5,7 @@
 # (0xff, 0x9b, a lone 0xc3) and an "é" split across two writes end nothing
 # and restart nothing, in play, at the name entry (the name keeps its other
 # letters) and at the play-again prompt.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 

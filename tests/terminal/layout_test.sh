@@ -2,7 +2,7 @@
 # Where the picture stands: one line asking for 80x25 in a small terminal, the
 # top-left of an 80x25 one, the centre of a larger one; a resize redraws at once,
 # during the calibration as well as while the game waits for a key.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 too_small="Please enlarge the terminal to 80x25"
 only_the_resize_line() {

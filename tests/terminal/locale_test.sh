@@ -6,7 +6,7 @@
 # (+u8) under Xvfb in an ISO-8859-1 locale (made with localedef in a
 # private directory, LOCPATH) shows the bank line and the walls in place, as
 # the xterm itself prints its screen.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 

@@ -3,7 +3,7 @@
 # not a terminal, stdout a file or a pipe, a terminal that cannot move the
 # cursor, an unknown terminal type. Each ends at once with status 1 and one
 # line on stderr, and sends the terminal nothing.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 # A printing terminal of our own, with a cursor address it could not use.
 mkdir "$work/terminfo"

@@ -3,7 +3,7 @@
 # 120x40, with keys the game reads and drops typed in between: the game keeps
 # running, the picture centred in 120x40 and back at 80x25 is cell for cell
 # (colours included) the one before the storm, and the game still plays.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 resize() { tm resize-window -t "$session" -x "$1" -y "$2"; }
 # The whole pane with its colours and attributes.

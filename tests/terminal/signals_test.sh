@@ -2,7 +2,7 @@
 # Every way the game is stopped from outside leaves a usable terminal and the
 # shell's status 128 + signal: SIGTERM during the calibration, Ctrl+C and
 # SIGHUP while it waits for a key, SIGTERM on the winners' table.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 start_terminal 80 25
 

@@ -6,7 +6,7 @@
 # -CONT. Each time the whole picture comes back, the line settings are the
 # game's again (Esc is a key, not ^[ on the screen), and the arrows move the
 # miner.
-source "$(dirname "$0")/tmux_support.sh"
+source "$(dirname "$0")/../support/tmux.sh"
 
 miner_at() { shows 3 "$1" "♦"; }
 bank_shown() { shows 2 39 "$(doubled "BANKA:[ ]")"; }

@@ -11,7 +11,7 @@
 #include "console/Console.h"
 #include "game/Flow.h"
 #include "headless/Headless.h"
-#include "window/Picture.h"
+#include "picture/Picture.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include "console/Console.h"
 #include "headless/Headless.h"
+#include "posix/PosixFileSystem.h"
 #include "scores/Scores.h"
 #include "state/Game.h"
-#include "system/PosixFileSystem.h"
 
 namespace {
 

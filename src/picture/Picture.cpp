@@ -1,4 +1,4 @@
-#include "window/Picture.h"
+#include "picture/Picture.h"
 
 #include "console/Font.h"
 

@@ -1,4 +1,4 @@
-#include "system/PosixFileSystem.h"
+#include "posix/PosixFileSystem.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "system/Clock.h"
+#include "posix/Clock.h"
 
 #include <gtest/gtest.h>
 

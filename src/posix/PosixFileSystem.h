@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/Files.h"
-#include "scores/Scores.h"
 
 namespace morvidan {
 
@@ -20,7 +19,7 @@ namespace morvidan {
 // Temporary files that a killed save left are removed when it is made.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::filesystem::path table = scoreFileName, double lockSeconds = 5);
+  explicit PosixFileSystem(std::filesystem::path table, double lockSeconds = 5);
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;

@@ -6,9 +6,9 @@
 
 #include "console/Console.h"
 #include "headless/Headless.h"
+#include "posix/Clock.h"
 #include "state/Game.h"
 #include "state/Timing.h"
-#include "system/Clock.h"
 
 namespace morvidan {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/Layout.h"
+#include "picture/Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "posix/PosixFileSystem.h"
 #include "support/Disk.h"
-#include "system/PosixFileSystem.h"
 
 namespace morvidan::testing {
 namespace {

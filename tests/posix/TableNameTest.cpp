@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "posix/PosixFileSystem.h"
 #include "scores/Scores.h"
-#include "system/PosixFileSystem.h"
 
 namespace morvidan::testing {
 namespace {

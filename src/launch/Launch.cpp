@@ -1,12 +1,12 @@
-#include "system/Launch.h"
+#include "launch/Launch.h"
 
 #include <exception>
 #include <iostream>
 
 #include "console/Console.h"
-#include "game/Flow.h"
+#include "game/Program.h"
 #include "launch/CommandLine.h"
-#include "system/PosixFileSystem.h"
+#include "posix/PosixFileSystem.h"
 
 namespace morvidan {
 

@@ -1,0 +1,18 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a file of ROOM includes a header of a room that is neither ROOM
+# itself nor one of USES. Run by the build (see Rooms.cmake).
+set(allowed ${ROOM} ${USES})
+set(wrong "")
+foreach(file IN LISTS FILES)
+  file(STRINGS ${file} includes REGEX "^#include \"[a-z]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" used "${line}")
+    if(IS_DIRECTORY ${SOURCE_ROOT}/${used} AND NOT used IN_LIST allowed)
+      string(APPEND wrong "\n  ${file}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "room ${ROOM} may use only ${USES}; these includes reach elsewhere:${wrong}")
+endif()
+file(TOUCH ${STAMP})
