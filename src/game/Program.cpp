@@ -44,6 +44,6 @@ int runProgram(Console& console, const std::function<void(const Game&)>& onStart
 
 std::string tableFileName() { return scoreFileName; }
 
-bool tableAccepted(const std::string& bytes) { return tableReadsAsItIs(bytes); }
+std::optional<std::string> acceptedTable(const std::string& bytes) { return tableAsRead(bytes); }
 
 }  // namespace morvidan

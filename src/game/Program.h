@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/Console.h"
@@ -18,8 +19,9 @@ int runProgram(Console& console, const std::function<void(const Game&)>& onStart
 // The name the game opens its winners' table by.
 std::string tableFileName();
 
-// Whether the game takes these bytes as its winners' table as they are: a
-// table it would replace by the default one when loading it is refused.
-bool tableAccepted(const std::string& bytes);
+// The bytes of these that the game takes as its winners' table as they are,
+// without what follows the table; nullopt for a table it would replace by the
+// default one when loading it.
+std::optional<std::string> acceptedTable(const std::string& bytes);
 
 }  // namespace morvidan

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -279,7 +281,11 @@ void saveScores(Game& game) {
   }
 }
 
-bool tableReadsAsItIs(const std::string& bytes) {
+namespace {
+
+// The table that loading these bytes reads, and how many of them it took;
+// nullopt when the read fails or its check does not hold.
+std::optional<ScoreTable> soundTableIn(const std::string& bytes, std::size_t& taken) {
   MemoryFileSystem files;
   files.files[scoreFileName] = bytes;
   SequentialFile file(files);
@@ -288,9 +294,28 @@ bool tableReadsAsItIs(const std::string& bytes) {
     file.openForReading(scoreFileName);
     readRecords(file, table);
   } catch (const RuntimeError&) {
-    return false;
+    return std::nullopt;
   }
-  return tableHolds(table);
+  std::size_t read = std::min(bytes.size(), FileSystem::readLimit);
+  // The whole-layout reader looks at the bytes without taking them: all of them are its table.
+  std::size_t unread = file.unreadBytes().size();
+  taken = unread == read ? read : read - unread;
+  if (!tableHolds(table)) return std::nullopt;
+  return table;
+}
+
+}  // namespace
+
+std::optional<std::string> tableAsRead(const std::string& bytes) {
+  std::size_t taken = 0;
+  std::optional<ScoreTable> table = soundTableIn(bytes, taken);
+  if (!table) return std::nullopt;
+  std::string alone = bytes.substr(0, taken);
+  std::size_t again = 0;
+  std::optional<ScoreTable> reread = soundTableIn(alone, again);
+  // The table alone must read back as the same table; else the bytes as read stay whole.
+  if (reread && reread->scoreNames == table->scoreNames && reread->scorePacked == table->scorePacked) return alone;
+  return bytes.substr(0, std::min(bytes.size(), FileSystem::readLimit));
 }
 
 }  // namespace morvidan

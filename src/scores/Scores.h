@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "state/Game.h"
@@ -12,9 +13,9 @@ inline constexpr const char* scoreFileName = "MORVIDAN.SCR";
 void loadScores(Game& game);
 void verifyScores(Game& game);
 void saveScores(Game& game);
-// Whether loading these bytes as the table keeps them: they read as a table
-// whose check value holds.
-bool tableReadsAsItIs(const std::string& bytes);
+// The bytes a load reads as the table, when it keeps them (they read as a
+// table whose check value holds): the table alone, without what follows it.
+std::optional<std::string> tableAsRead(const std::string& bytes);
 // Name entry and the winners' table.
 void highScoreStep(Game& game);
 void readName(Game& game);

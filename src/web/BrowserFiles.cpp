@@ -9,10 +9,12 @@ namespace {
 // The stored bytes' length, -1 when none are stored.
 EM_JS(int, storedLength, (const char* name), { return Module.page.storedLength(UTF8ToString(name)); });
 EM_JS(void, copyStored, (const char* name, char* bytes), { Module.page.copyStored(UTF8ToString(name), bytes); });
-// 0 when stored; 1 when the storage is full, 2 when the page may not store.
-EM_JS(int, storeBytes, (const char* name, const char* bytes, int length), {
-  return Module.page.store(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+// Storage the page may not use, or that is full, keeps the file in the page's
+// memory instead: the page says once that winners will not be kept.
+EM_JS(void, storeBytes, (const char* name, const char* bytes, int length), {
+  Module.page.store(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
+EM_JS(void, keepDamagedCopy, (const char* name), { Module.page.keepDamaged(UTF8ToString(name)); });
 
 }  // namespace
 
@@ -29,10 +31,8 @@ FileSystem::Status BrowserFiles::readAll(const std::string& name, std::string& b
 }
 
 FileSystem::Status BrowserFiles::keepDamaged(const std::string& name) {
-  int length = storedLength(name.c_str());
-  std::string stored(static_cast<std::size_t>(length < 0 ? 0 : length), '\0');
-  if (length > 0) copyStored(name.c_str(), stored.data());
-  return store(name + ".damaged", stored);
+  keepDamagedCopy(name.c_str());
+  return std::nullopt;
 }
 
 FileSystem::Status BrowserFiles::create(const std::string& name) {
@@ -51,23 +51,15 @@ FileSystem::Status BrowserFiles::flush() { return std::nullopt; }
 FileSystem::Status BrowserFiles::close() { return std::nullopt; }
 
 FileSystem::Status BrowserFiles::commit() {
-  Status stored = store(pendingName_, pendingBytes_);
+  store(pendingName_, pendingBytes_);
   pendingBytes_.clear();
-  return stored;
+  return std::nullopt;
 }
 
 void BrowserFiles::abandon() { pendingBytes_.clear(); }
 
-FileSystem::Status BrowserFiles::store(const std::string& name, const std::string& bytes) {
-  switch (storeBytes(name.c_str(), bytes.data(), static_cast<int>(bytes.size()))) {
-    case 0: return std::nullopt;
-    case 1:
-      lastFailure_ = "cannot write " + name + " in the page's storage: the storage is full";
-      return ErrorCode::diskFull;
-    default:
-      lastFailure_ = "cannot write " + name + " in the page's storage: the page may not store";
-      return ErrorCode::permissionDenied;
-  }
+void BrowserFiles::store(const std::string& name, const std::string& bytes) {
+  storeBytes(name.c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace morvidan

@@ -9,6 +9,8 @@ namespace morvidan {
 // The game's file kept in the page's storage for its origin. A new file is
 // held in memory until commit(), which stores it in one storage write: a page
 // closed or reloaded in the middle of a save leaves the old or the new bytes.
+// Where the browser refuses the storage or it is full, the page keeps the file
+// in its memory: a store never fails, and the game plays on.
 // The page's game runs alone on its thread: a save's read and write follow
 // one another without a pause of the page, so there is nothing to lock.
 class BrowserFiles : public FileSystem {
@@ -26,7 +28,7 @@ class BrowserFiles : public FileSystem {
   std::string lastFailure() const override { return lastFailure_; }
 
   // Replaces a file at once (a table the player loaded into the page).
-  Status store(const std::string& name, const std::string& bytes);
+  void store(const std::string& name, const std::string& bytes);
 
  private:
   std::string pendingName_;

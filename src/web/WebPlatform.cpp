@@ -37,12 +37,16 @@ EM_JS(void, drawFrame,
       { Module.page.draw(rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode); });
 EM_JS(void, ringBell, (), { Module.page.beep(); });
 EM_JS(void, showEnded, (const char* failure), { Module.page.showEnded(UTF8ToString(failure)); });
+// The most of a loaded file the page hands over: what the game reads of a file.
+EM_JS(void, setReadLimit, (int bytes), { Module.page.readLimit = bytes; });
 
-enum class Verdict { accepted = 0, refused = 1, notStored = 2 };
+enum class Verdict { accepted = 0, refused = 1 };
 
 }  // namespace
 
-WebPlatform::WebPlatform(BrowserFiles& files) : files_(files) {}
+WebPlatform::WebPlatform(BrowserFiles& files) : files_(files) {
+  setReadLimit(static_cast<int>(FileSystem::readLimit));
+}
 
 void WebPlatform::present(const Screen& screen) {
   takeEvents();
@@ -105,6 +109,8 @@ void WebPlatform::takeEvents() {
   char name[longestKeyName];
   for (int event; (event = nextKeyEvent(name, longestKeyName)) >= 0;) {
     std::string text = event == 0 ? pageKeyText(name) : pageKeyText(static_cast<char32_t>(event));
+    // A character the screen's code page cannot show is refused as the game refuses a key.
+    if (text.empty() && event > 0) beep();
     if (!text.empty()) keys_.push_back(std::move(text));
   }
   if (takeResized() != 0) stale_ = true;
@@ -117,14 +123,12 @@ void WebPlatform::takeLoadedTable() {
   if (length < 0) return;
   std::string bytes(static_cast<std::size_t>(length), '\0');
   copyLoadedTable(bytes.data());
-  if (!tableAccepted(bytes)) {
+  std::optional<std::string> table = acceptedTable(bytes);
+  if (!table) {
     tableVerdict(static_cast<int>(Verdict::refused));
     return;
   }
-  if (files_.store(tableFileName(), bytes)) {
-    tableVerdict(static_cast<int>(Verdict::notStored));
-    return;
-  }
+  files_.store(tableFileName(), *table);
   tableVerdict(static_cast<int>(Verdict::accepted));
   // The running game holds the old table and would save it over the new one.
   throw PageRestart{};

@@ -6,8 +6,8 @@
 (function () {
   const tableName = 'MORVIDAN.SCR';
   const storagePrefix = 'morvidan/';
-  // Far more than any table the game writes; bigger files are refused unread.
-  const largestTable = 1 << 20;
+  // How long a status message stands before it clears.
+  const messageMilliseconds = 6000;
   const bellHertz = 800;
   const bellSeconds = 0.25;
   const modes = ['startUp', 'text', 'graphics'];
@@ -30,6 +30,11 @@
   let restart = false;
   let loaded = null;
   let audio = null;
+  let messageTimer = 0;
+  // Files kept in the page's memory once the browser refused its storage or
+  // the storage was full: the game plays on, its winners go with the page.
+  let inMemory = false;
+  const memory = new Map();
 
   function wake() {
     if (!waker) return;
@@ -45,13 +50,30 @@
     wake();
   }
 
-  // A key value as the game's key event: the one character it types, or its name.
-  function keyOf(value) {
-    return [...value].length === 1 ? { character: value.codePointAt(0) } : { name: value };
+  // A letter with diacritics types its base letter (Ž as Z, é as E): the
+  // game's names are plain capitals. Other characters stay as they are.
+  function plainCharacter(character) {
+    const base = character.normalize('NFD').replace(/\p{M}+/gu, '');
+    return [...base].length === 1 ? base : character;
   }
 
+  // A key value as the game's key event: the one character it types, or its name.
+  function keyOf(value) {
+    return [...value].length === 1 ? { character: plainCharacter(value).codePointAt(0) } : { name: value };
+  }
+
+  // A status message, cleared after a while.
   function say(text) {
     element('message').textContent = text;
+    clearTimeout(messageTimer);
+    messageTimer = setTimeout(() => { element('message').textContent = ''; }, messageMilliseconds);
+  }
+
+  // A line that stays: what the player needs to know for as long as the page is open.
+  function notice(text) {
+    const line = document.createElement('p');
+    line.textContent = text;
+    element('notice').append(line);
   }
 
   function encode(bytes) {
@@ -64,14 +86,34 @@
     return Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
   }
 
-  // The stored bytes of a file, null when none are stored or the page may not read them.
-  function stored(name) {
+  // The stored text of a file; null when none is stored or the page may not read it.
+  function storedText(name) {
     try {
-      const text = localStorage.getItem(storagePrefix + name);
-      return text === null ? null : decode(text);
+      return localStorage.getItem(storagePrefix + name);
     } catch (error) {
       return null;
     }
+  }
+
+  // The stored bytes of a file, null when none are stored. Text that is not
+  // the page's own encoding is handed over as it is, for the game to judge.
+  function stored(name) {
+    if (inMemory && memory.has(name)) return memory.get(name);
+    const text = storedText(name);
+    if (text === null) return null;
+    try {
+      return decode(text);
+    } catch (error) {
+      return new TextEncoder().encode(text);
+    }
+  }
+
+  function keepInMemory(error) {
+    if (inMemory) return;
+    inMemory = true;
+    notice(error && error.name === 'QuotaExceededError'
+      ? 'The browser\'s storage for this page is full: the game plays, but its winners will not be kept once the page is closed.'
+      : 'This browser does not let the page store anything: the game plays, but its winners will not be kept once the page is closed.');
   }
 
   function sizeCanvas(width, height) {
@@ -105,6 +147,8 @@
     area: null,
     picture: source,
     model: null,
+    // Set by the game: how much of a loaded file it reads.
+    readLimit: undefined,
 
     nextEvent(milliseconds) {
       return new Promise((resolve) => {
@@ -143,10 +187,8 @@
       if (verdict === 0) {
         ended.hidden = true;
         say('Table loaded: the game starts again with it.');
-      } else if (verdict === 1) {
-        say('Refused: that file is not a winners\' table whose check value holds. The stored table is unchanged.');
       } else {
-        say('The page may not store the table here. The stored table is unchanged.');
+        say('Refused: that file is not a winners\' table whose check value holds. The stored table is unchanged.');
       }
     },
     outputSize(pointer) {
@@ -206,12 +248,32 @@
     },
     // The whole file in one storage write: the old bytes or the new ones, never a mix.
     store(name, bytes) {
-      try {
-        localStorage.setItem(storagePrefix + name, encode(bytes));
-        return 0;
-      } catch (error) {
-        return error && error.name === 'QuotaExceededError' ? 1 : 2;
+      if (!inMemory) {
+        try {
+          localStorage.setItem(storagePrefix + name, encode(bytes));
+          return;
+        } catch (error) {
+          keepInMemory(error);
+        }
       }
+      memory.set(name, bytes);
+    },
+    // A stored file the game could not read, kept as it was stored; the player is told.
+    keepDamaged(name) {
+      const copy = name + '.damaged';
+      const text = inMemory ? null : storedText(name);
+      if (text !== null) {
+        try {
+          localStorage.setItem(storagePrefix + copy, text);
+          notice(`The winners' table stored here could not be read: it is kept in the browser's storage as ${copy}, and a new table starts.`);
+          return;
+        } catch (error) {
+          keepInMemory(error);
+        }
+      }
+      const bytes = stored(name);
+      if (bytes) memory.set(copy, bytes);
+      notice('The winners\' table stored here could not be read; a new table starts.');
     },
     // The stored table's bytes, for tests and diagnostics.
     storedTable() {
@@ -251,7 +313,7 @@
     else if (event.inputType === 'insertLineBreak') queueKey({ name: 'Enter' });
   });
   typed.addEventListener('input', () => {
-    for (const character of typed.value) queueKey({ character: character.codePointAt(0) });
+    for (const character of typed.value) queueKey(keyOf(character));
     typed.value = '';
   });
   if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) touch.hidden = false;
@@ -284,11 +346,8 @@
     const file = tableInput.files[0];
     tableInput.value = '';
     if (!file) return;
-    if (file.size > largestTable) {
-      say('Refused: that file is far too large for a winners\' table. The stored table is unchanged.');
-      return;
-    }
-    file.arrayBuffer().then((buffer) => {
+    // Only the start of a file, as much as the game reads of one.
+    file.slice(0, page.readLimit).arrayBuffer().then((buffer) => {
       loaded = new Uint8Array(buffer);
       say('Checking the table ...');
       wake();

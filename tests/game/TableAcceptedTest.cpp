@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "game/Program.h"
@@ -9,8 +10,9 @@ namespace morvidan::testing {
 namespace {
 
 // The page asks this before it stores a table loaded by the player: only
-// bytes the game would keep as they are may replace the stored table.
-TEST(TableAccepted, TakesTablesTheGameWritesAndRefusesAnyOtherBytes) {
+// bytes the game would keep as they are may replace the stored table, and of
+// those only the table itself, never what follows it in the file.
+TEST(TableAccepted, TakesTablesTheGameWritesAloneAndRefusesAnyOtherBytes) {
   const std::string defaults = savedBytes(defaultEntries);
   Table withWinner = defaultEntries;
   withWinner[4] = {"JAN", 12000};
@@ -23,18 +25,21 @@ TEST(TableAccepted, TakesTablesTheGameWritesAndRefusesAnyOtherBytes) {
   struct Case {
     const char* what;
     std::string bytes;
-    bool accepted;
+    std::optional<std::string> taken;
   };
   const Case cases[] = {
-      {"the default table", defaults, true},
-      {"a table with a new winner", winner, true},
-      {"a score altered", scoreChanged, false},
-      {"a name altered", nameChanged, false},
-      {"the table cut short", winner.substr(0, winner.size() / 2), false},
-      {"nothing", "", false},
-      {"not a table", "hello\r\n", false},
+      {"the default table", defaults, defaults},
+      {"a table with a new winner", winner, winner},
+      {"followed by a short tail", winner + "tail", winner},
+      {"followed by a mebibyte", winner + std::string(1 << 20, 'x'), winner},
+      {"followed by a byte 26 and more", winner + "\x1a\"ZZ\",\"", winner},
+      {"a score altered", scoreChanged, std::nullopt},
+      {"a name altered", nameChanged, std::nullopt},
+      {"the table cut short", winner.substr(0, winner.size() / 2), std::nullopt},
+      {"nothing", "", std::nullopt},
+      {"not a table", "hello\r\n", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(tableAccepted(c.bytes), c.accepted) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(acceptedTable(c.bytes), c.taken) << c.what;
 }
 
 }  // namespace

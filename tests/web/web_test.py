@@ -1,9 +1,10 @@
 """The game's page in a real headless Chromium, served on localhost: the
 calibration message and the field as the model's pixels, arrows that move the
-miner and dig, the winners' table kept in the page's storage across a reload,
-download and load of the table, the bell, the end page after "n" and after a
-fatal error, touch buttons on a high-DPI screen, Alt+Enter, an idle or hidden
-page that draws nothing, and a console without errors.
+miner and dig, names typed with diacritics, the winners' table kept in the
+page's storage across a reload, download and load of the table, a stored table
+that cannot be read, storage refused or full, the bell, the end page after "n",
+touch buttons on a high-DPI screen, Alt+Enter, an idle or hidden page that
+draws nothing, and a console without errors.
 
     web_test.py SITE_DIRECTORY TOOLS_DIRECTORY
 """
@@ -106,12 +107,18 @@ class Page:
     def message(self):
         return self.js("document.getElementById('message').textContent")
 
+    def notice(self):
+        return self.js("document.getElementById('notice').textContent")
+
     def press(self, key):
         if key in NAMED_KEYS:
             common = {"key": key, "code": key, "windowsVirtualKeyCode": NAMED_KEYS[key]}
             text = {"text": "\r"} if key == "Enter" else {}
-        else:
+        elif key.isascii():
             common = {"key": key, "code": "Key" + key.upper(), "windowsVirtualKeyCode": ord(key.upper())}
+            text = {"text": key}
+        else:
+            common = {"key": key}
             text = {"text": key}
         self.browser.call("Input.dispatchKeyEvent", type="keyDown", **common, **text)
         self.browser.call("Input.dispatchKeyEvent", type="keyUp", **common)
@@ -252,10 +259,13 @@ def score_file(tools, directory, entries):
         return file.read()
 
 
-def load_and_escape(page, tools, directory, entries):
-    """Loads a table written by the game's own code: the page stores it byte for
-    byte and the game starts again; Esc at its first turn ends that game."""
+def load_and_escape(page, tools, directory, entries, tail=b""):
+    """Loads a table written by the game's own code, with the tail after it: the
+    page stores the table alone byte for byte and the game starts again; Esc at
+    its first turn ends that game."""
     table = score_file(tools, directory, entries)
+    with open(os.path.join(directory, TABLE), "ab") as file:
+        file.write(tail)
     page.load_table(os.path.join(directory, TABLE))
     page.until("loaded message", lambda: page.message().startswith("Table loaded"))
     check(page.stored() == table, f"the table from {directory} is not stored byte for byte")
@@ -340,17 +350,22 @@ def run(page, tools, work):
     load_and_escape(page, tools, os.path.join(work, "beatable"),
                     [(400, "AAA"), (300, "BBB"), (200, "CCC"), (100, "DDD"), (50, "EEE")])
     page.until("name entry", lambda: page.shows("Gratuluji"))
-    # Nine letters fill the name; the tenth is refused with the bell.
-    for key in "WEBPLAYERX":
+    # Letters with diacritics type their base letter; a character the screen
+    # cannot show is refused with the bell; nine letters fill the name, the tenth
+    # is refused with the bell.
+    page.press("Ž")
+    page.press("€")
+    page.until("the bell's tone at €", lambda: page.js("Module.page.tones") == 1)
+    for key in "ofieVéraX":
         page.press(key)
-    page.until("the bell's tone at the tenth letter", lambda: page.js("Module.page.tones") == 1)
+    page.until("the bell's tone at the tenth letter", lambda: page.js("Module.page.tones") == 2)
     page.press("Enter")
-    page.until("winners' table with the name", lambda: page.shows("TABULKA VITEZU") and page.shows("WEBPLAYER")
+    page.until("winners' table with the name", lambda: page.shows("TABULKA VITEZU") and page.shows("ZOFIEVERA")
                and page.shows("Dalsi hra"))
     written = page.stored()
-    check(written is not None and b'"WEBPLAYER","' in written, f"the stored table lacks the name: {written!r}")
-    print("ok: Esc, a name and Enter: the winners' table shows WEBPLAYER and the page stored it; the bell refused "
-          "a tenth letter")
+    check(written is not None and b'"ZOFIEVERA","' in written, f"the stored table lacks the name: {written!r}")
+    print("ok: Esc, a name and Enter: the winners' table shows ZOFIEVERA and the page stored it; the bell refused "
+          "€ and a tenth letter")
 
     # Download: the stored table byte for byte.
     downloads = os.path.join(work, "downloads")
@@ -371,7 +386,7 @@ def run(page, tools, work):
     check(page.stored() == written, "the reload changed the stored table")
     wait_field(page)
     page.press("Escape")
-    page.until("winners' table after the reload", lambda: page.shows("WEBPLAYER") and page.shows("Gratuluji"))
+    page.until("winners' table after the reload", lambda: page.shows("ZOFIEVERA") and page.shows("Gratuluji"))
 
     # The name entry's invitation blinks; behind another tab the page draws nothing until it is shown again.
     frames = page.js("Module.page.frames")
@@ -389,7 +404,7 @@ def run(page, tools, work):
                and page.js("Module.page.frames") > frames)
     page.press("Enter")
     page.until("play-again prompt", lambda: page.shows("Dalsi hra"))
-    print("ok: after a reload the game's table holds WEBPLAYER")
+    print("ok: after a reload the game's table holds ZOFIEVERA")
 
     # "n" ends the program: the end page, whose button starts it again.
     page.press("n")
@@ -401,7 +416,7 @@ def run(page, tools, work):
 
     # A damaged table is refused and the stored one stays.
     stored = page.stored()
-    damaged = stored.replace(b'"WEBPLAYER"', b'"WEBPLAYEX"')
+    damaged = stored.replace(b'"ZOFIEVERA"', b'"ZOFIEVERX"')
     check(damaged != stored, "nothing to damage")
     with open(os.path.join(work, "damaged.scr"), "wb") as file:
         file.write(damaged)
@@ -411,11 +426,26 @@ def run(page, tools, work):
     print(f"ok: a damaged table is refused ({page.message()!r}); the stored one stays")
 
     # A valid table from elsewhere is shown by the game.
+    # A valid table from elsewhere at the start of a large file: the table alone is stored, the game shows it.
     load_and_escape(page, tools, os.path.join(work, "carried"),
-                    [(90000, "ALPHA"), (80000, "BRAVO"), (70000, "CHARLIE"), (60000, "DELTA"), (50000, "ECHO")])
+                    [(90000, "ALPHA"), (80000, "BRAVO"), (70000, "CHARLIE"), (60000, "DELTA"), (50000, "ECHO")],
+                    tail=b"x" * (1 << 20))
     page.until("the carried table shown", lambda: all(page.shows(name) for name in
                                                        ("ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO")))
-    print("ok: a loaded table shows in the game's winners' table")
+    print("ok: a table at the start of a 1 MiB file is stored alone and shows in the game's winners' table")
+
+    # A stored table that cannot be read is kept under its .damaged key, the player told once.
+    page.js("localStorage.setItem('morvidan/MORVIDAN.SCR', 'not the page\\'s encoding')")
+    page.open()
+    wait_field(page)
+    kept = page.js("localStorage.getItem('morvidan/MORVIDAN.SCR.damaged')")
+    check(kept == "not the page's encoding", f"the damaged copy holds {kept!r}")
+    check("MORVIDAN.SCR.damaged" in page.notice(), f"the player is not told of the damaged table: {page.notice()!r}")
+    check(b'"VOREN","' in page.stored(), "no new table stored after the damaged one")
+    page.open()
+    wait_field(page)
+    check(page.notice() == "", f"the damaged table is told again: {page.notice()!r}")
+    print(f"ok: a stored table that cannot be read is kept as MORVIDAN.SCR.damaged: {kept!r}; told once")
 
     # A touch screen at twice the pixels: the picture stays whole and crisp, the buttons move the miner.
     browser.call("Emulation.setDeviceMetricsOverride", width=700, height=900, deviceScaleFactor=2, mobile=False)
@@ -438,22 +468,25 @@ def run(page, tools, work):
     check(page.rows() == rows, "Alt+Enter reached the game")
     print("ok: Alt+Enter toggles full screen")
 
-    # Storage that refuses to store: the start-up's save fails, the game shows
-    # the error until a key, then the end page says what failed.
+    # Storage the browser refuses, or full: the game plays with a table in
+    # memory and the page says once that winners will not be kept.
     browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
-    refusing = browser.call("Page.addScriptToEvaluateOnNewDocument", source="""
-        localStorage.clear();
-        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };""")
-    page.open()
-    # Keys typed before the message has stood a moment are dropped: the key
-    # comes once the game waits for it.
-    page.until("fatal message and its key wait", lambda: page.shows("Hit any key") and page.js("Module.page.waiting"))
-    page.press("x")
-    page.until("end page with the failure", lambda: "MORVIDAN.SCR in the page's storage: the storage is full" in page.js(
-        "document.getElementById('ended').hidden ? '' : document.getElementById('failure').textContent"))
-    browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=refusing["identifier"])
-    failure = page.js("document.getElementById('failure').textContent")
-    print(f"ok: a fatal error ends on the end page: {failure!r}")
+    for kind, script, said in [
+            ("full", "localStorage.clear(); Storage.prototype.setItem = () => { throw new DOMException('full', "
+                     "'QuotaExceededError'); };", "storage for this page is full"),
+            ("refused", "Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', "
+                        "'SecurityError'); } });", "does not let the page store")]:
+        injected = browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+        page.open()
+        wait_field(page)
+        page.until(f"the note on {kind} storage", lambda: said in page.notice())
+        check(page.notice().count("winners will not be kept") == 1, f"{kind} storage: {page.notice()!r}")
+        page.press("Escape")
+        page.until(f"the table and the prompt with {kind} storage",
+                   lambda: page.shows("TABULKA VITEZU") and page.shows("VOREN") and page.shows("Dalsi hra"))
+        check(b'"VOREN","' in page.stored(), f"{kind} storage: no table in the page's memory")
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=injected["identifier"])
+        print(f"ok: {kind} storage: the game plays, Esc shows the table and the prompt; the page says {page.notice()!r}")
 
     check(not page.errors, f"errors in the page's console: {page.errors}")
     print("ok: no error in the page's console")
