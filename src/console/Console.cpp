@@ -104,11 +104,14 @@ std::string Console::pollKey() {
   return platform_.takeKey();
 }
 
+// The platform's wait looks for keys itself, so that a key already typed
+// costs no look at the input before it.
 std::string Console::waitKey() {
   for (;;) {
-    std::string key = pollKey();
-    if (!key.empty()) return key;
     platform_.waitForKey(screen_);
+    presentedVersion_ = screen_.version();
+    std::string key = platform_.takeKey();
+    if (!key.empty()) return key;
   }
 }
 

@@ -44,7 +44,8 @@ class Console {
 
   // Keyboard.
   std::string pollKey();
-  // pollKey until it gives a key, blocking on the platform instead of spinning.
+  // The oldest key as pollKey gives it, waited for on the platform instead of
+  // spinning.
   std::string waitKey();
 
   // Clock and waiting.

@@ -59,8 +59,14 @@ void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, int wak
   sleep(deadline, wakeUp, true);
 }
 
+// clock_nanosleep is never resumed after a handler, whatever SA_RESTART says.
 void TerminalInput::sleepUntil(Clock::time_point deadline, int wakeUp) {
-  sleep(deadline, wakeUp, decoder_.waiting() || dropping_);
+  if (watching()) {
+    sleep(deadline, wakeUp, true);
+    return;
+  }
+  const timespec end = monotonic(deadline);
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &end, nullptr);
 }
 
 // A descriptor poll is not to watch is given as -1, which it passes over.

@@ -32,9 +32,13 @@ class TerminalInput {
   void waitUntil(std::optional<Clock::time_point> deadline, int wakeUp);
   // The same for a timed wait that keys do not end: what is typed meanwhile
   // stays in the terminal's own buffer, in order, and the input is watched
-  // only while it must be (bytes waiting for the rest of their key, or keys
-  // being dropped), so that a key costs no wake-up in the middle of a pause.
+  // only while it must be (see watching), so that a key costs no wake-up in
+  // the middle of a pause. Unwatched, the wait is one sleep to the deadline,
+  // which a signal's handler ends early; the wake-up descriptor is then
+  // left for the next watched wait to drain.
   void sleepUntil(Clock::time_point deadline, int wakeUp);
+  // Bytes wait for the rest of their key, or keys are being dropped.
+  bool watching() const { return decoder_.waiting() || dropping_; }
   // When the sleep of waitUntil ends at the latest: the deadline, or sooner
   // where bytes wait for the rest of their key.
   std::optional<Clock::time_point> wakeTime(std::optional<Clock::time_point> deadline) const;

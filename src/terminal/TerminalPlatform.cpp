@@ -40,6 +40,8 @@ int wakeUpWriteEnd = -1;
 constexpr std::array<int, 11> endingSignals = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,  SIGUSR1,
                                                SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM};
 
+bool signalCaught() { return pendingSignal != 0 || resizePending != 0 || stopPending != 0 || continuePending != 0; }
+
 void wakeUp() {
   if (wakeUpWriteEnd < 0) return;
   int saved = errno;
@@ -322,7 +324,9 @@ void TerminalPlatform::wait(const Screen& screen, double seconds) {
   Deadline deadline = Deadline::after(seconds);
   present(screen);
   while (!deadline.passed()) {
-    session_->input.sleepUntil(deadline.end(), session_->wakeUp.readEnd());
+    // A signal caught since the last look is answered before the sleep,
+    // which would not notice it.
+    if (!signalCaught()) session_->input.sleepUntil(deadline.end(), session_->wakeUp.readEnd());
     present(screen);
   }
 }
