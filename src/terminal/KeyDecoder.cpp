@@ -11,10 +11,25 @@ namespace {
 constexpr char escape = '\x1b';
 // Longer than any key a terminal sends; a longer run is noise and dropped.
 constexpr std::size_t longestSequence = 32;
+// A string a terminal sends (a title, a colour, a clipboard's text) longer
+// than this never ends as far as keys go: what came is dropped.
+constexpr std::size_t longestString = 4096;
+// ESC [ M and three bytes: a mouse report in the oldest form.
+constexpr std::size_t mouseReportLength = 6;
+
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that BEL or ESC \ ends.
+bool opensString(char byte) { return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X'; }
 
 bool isParameter(unsigned char byte) { return byte >= 0x30 && byte <= 0x3f; }
 bool isIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
 bool isFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
+bool allDigits(std::string_view bytes) {
+  for (char byte : bytes) {
+    if (byte < '0' || byte > '9') return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -64,11 +79,13 @@ KeyDecoder::Step KeyDecoder::stepAt(std::string_view bytes) const {
 }
 
 // ESC [ and ESC O introduce the sequences of cursor, function and keypad
-// keys; ESC ESC and one of them is the same key with Alt; ESC and anything
-// else is Alt with a character, unless the terminal description names it.
+// keys; ESC ESC and one of them is the same key with Alt; a string the
+// terminal sends is no key; ESC and anything else is Alt with a character,
+// unless the terminal description names it.
 KeyDecoder::Step KeyDecoder::escapeAt(std::string_view bytes) const {
   if (bytes.size() < 2) return {Outcome::needMore, 0, ""};
   if (bytes[1] == '[' || bytes[1] == 'O') return namedSequence(bytes);
+  if (opensString(bytes[1])) return controlString(bytes);
   if (bytes[1] == escape) {
     if (bytes.size() < 3) return {Outcome::needMore, 0, ""};
     if (bytes[2] != '[' && bytes[2] != 'O') return {Outcome::key, 2, ""};  // Alt with Esc
@@ -88,9 +105,14 @@ KeyDecoder::Step KeyDecoder::namedSequence(std::string_view bytes) const {
   // The Linux console's F1 to F5: ESC [ [ and a letter.
   bool console = introducer == '[' && bytes.size() > 2 && bytes[2] == '[';
   if (console) ++end;
+  if (introducer == '[' && bytes.size() > 2 && bytes[2] == 'M') {
+    if (bytes.size() < mouseReportLength) return {Outcome::needMore, 0, ""};
+    return {Outcome::key, mouseReportLength, ""};
+  }
   while (end < bytes.size() && end < longestSequence) {
     auto byte = static_cast<unsigned char>(bytes[end]);
-    bool rxvtShift = byte == '$' && introducer == '[' && end > 2;
+    // rxvt's Shift form ends a number with $; a reply's $ comes after a mark or a separator.
+    bool rxvtShift = byte == '$' && introducer == '[' && end > 2 && allDigits(bytes.substr(2, end - 2));
     if (console || isFinal(byte) || rxvtShift) {
       std::string_view sequence = bytes.substr(0, end + 1);
       std::string key = keyForSequence(introducer, bytes.substr(2, end - 2), static_cast<char>(byte));
@@ -111,6 +133,19 @@ KeyDecoder::Step KeyDecoder::namedSequence(std::string_view bytes) const {
   while (end < bytes.size() && (isParameter(bytes[end]) || isIntermediate(bytes[end]))) ++end;
   if (end < bytes.size() && isFinal(bytes[end])) ++end;
   return {Outcome::key, end, ""};
+}
+
+// Dropped whole at its end: BEL, ESC \, or the ESC of whatever follows
+// where the end was lost.
+KeyDecoder::Step KeyDecoder::controlString(std::string_view bytes) const {
+  for (std::size_t end = 2; end < bytes.size(); ++end) {
+    if (end == longestString) return {Outcome::key, end, ""};
+    if (bytes[end] == '\a') return {Outcome::key, end + 1, ""};
+    if (bytes[end] != escape) continue;
+    if (end + 1 == bytes.size()) break;
+    return {Outcome::key, bytes[end + 1] == '\\' ? end + 2 : end, ""};
+  }
+  return {Outcome::needMore, 0, ""};
 }
 
 KeyDecoder::Step KeyDecoder::altKey(std::string_view bytes) const {

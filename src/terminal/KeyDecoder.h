@@ -17,7 +17,8 @@ struct KeyDefinition {
 
 // Turns the bytes a terminal sends into pollKey's texts, one whole key at a
 // time: an escape sequence (with or without modifiers, which are dropped) is
-// one key or none, never Esc followed by its other bytes; Alt with a
+// one key or none, never Esc followed by its other bytes; a report or reply
+// of the terminal (mouse, cursor place, strings) is none; Alt with a
 // character is dropped; a character comes from the locale's character set,
 // and a byte that is not valid there is dropped alone.
 class KeyDecoder {
@@ -45,6 +46,7 @@ class KeyDecoder {
   Step stepAt(std::string_view bytes) const;
   Step escapeAt(std::string_view bytes) const;
   Step namedSequence(std::string_view bytes) const;
+  Step controlString(std::string_view bytes) const;
   Step altKey(std::string_view bytes) const;
 
   std::vector<KeyDefinition> definitions_;

@@ -130,6 +130,9 @@ std::string keyForSequence(char introducer, std::string_view parameters, char fi
   if (introducer == '[' && (final == '~' || final == '$' || final == '^' || final == '@')) {
     return numberedKey(firstNumber(parameters));
   }
+  // A key's letter comes alone or after 1 and its modifiers; after other
+  // numbers it is a reply (the cursor's place: ESC [ row ; column R).
+  if (introducer == '[' && firstNumber(parameters) > 1) return "";
   return letterKey(final);
 }
 

@@ -141,6 +141,63 @@ TEST_F(KeyDecoding, WhatNeverGetsItsRestIsEscAloneOrDropped) {
   }
 }
 
+// Reports and replies a terminal sends unasked (left in a mode by another
+// program, or answering one): none reaches the game, whole or cut into
+// pieces however small, and the key after it is read as itself.
+TEST_F(KeyDecoding, TerminalReportsAndStringsAreDroppedWhole) {
+  const std::string reports[] = {
+      "\x1b[M !N",                      // a click in the oldest mouse form: N would end the game
+      "\x1b[M`\xff\xc3",              // its wheel, far right, bytes that are no character
+      "\x1b[<0;3;4M",                   // the SGR mouse form
+      "\x1b[<64;120;40m",
+      "\x1b[32;1;5M",                   // the urxvt mouse form
+      "\x1b[24;80R",                    // the cursor's place
+      "\x1b[?62;22c",                   // the device attributes
+      "\x1b[?1;2$y",                    // a mode's state
+      "\x1b]11;rgb:0000/0000/0000\a",  // a colour, ended by BEL
+      "\x1b]0;title N\x1b\\",        // a title, ended by ST
+      "\x1bP1$r0m\x1b\\",            // a DCS reply
+      "\x1bP>|xterm(390)\a",
+      "\x1b_Gi=1;OK\x1b\\",          // APC: a picture protocol's answer
+      "\x1b^private N\x1b\\",        // PM
+      "\x1bXstring N\x1b\\",         // SOS
+      "\x1bOP",                          // F1 in the SS3 form is a key; its pair below is not
+  };
+  for (const std::string& report : reports) {
+    bool isKey = report == "\x1bOP";
+    for (std::size_t piece : {report.size(), std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+      KeyDecoder fresh;
+      std::deque<std::string> keys;
+      for (std::size_t at = 0; at < report.size(); at += piece) fresh.feed(report.substr(at, piece), keys);
+      fresh.feed("y", keys);
+      Keys expected = isKey ? Keys{scan(59), "y"} : Keys{"y"};
+      EXPECT_EQ(Keys(keys.begin(), keys.end()), expected) << visible(report) << " in pieces of " << piece;
+      EXPECT_FALSE(fresh.waiting()) << visible(report);
+    }
+  }
+}
+
+TEST_F(KeyDecoding, AStringWithoutItsEndIsDroppedWhenTheNextSequenceStartsOrTimeOrLengthRunsOut) {
+  EXPECT_EQ(feed({"\x1b]0;cut title N", "\x1b[C", "y"}), (Keys{right, "y"}));
+  EXPECT_EQ(feed({"\x1bPno end N"}), Keys{});
+  EXPECT_TRUE(decoder.waiting());
+  EXPECT_EQ(giveUp(), Keys{});
+  EXPECT_FALSE(decoder.waiting());
+  EXPECT_EQ(feed({"\x1b[M !"}), Keys{});  // a mouse report cut short
+  EXPECT_EQ(giveUp(), Keys{});
+  EXPECT_EQ(feed({"N"}), Keys{"N"});
+  // A string that runs on and on is cut off at a bound: what comes after it
+  // counts again, and the bytes waiting stay bounded all the while.
+  std::string endless = "\x1b]52;c;" + std::string(5000, 'N');
+  std::deque<std::string> keys;
+  for (char byte : endless) {
+    decoder.feed(std::string(1, byte), keys);
+    ASSERT_LE(keys.size(), 5000U - 4096U + 8U);
+  }
+  EXPECT_GT(keys.size(), 0U);
+  EXPECT_LT(keys.size(), 1000U);
+}
+
 TEST_F(KeyDecoding, KeysAfterAGivenUpEscAreReadAfresh) {
   EXPECT_EQ(feed({"\x1b"}), Keys{});
   EXPECT_EQ(giveUp(), Keys{esc});

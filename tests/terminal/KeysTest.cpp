@@ -85,6 +85,8 @@ TEST(TerminalKeys, SequencesGiveTheirKeys) {
       {'[', "25", '~', ""},           {'[', "16", '~', ""},          {'[', "<0;3;4", 'M', ""},
       {'[', "?1", 'c', ""},           {'[', "27;3;120", '~', ""},    {'[', "", 'q', ""},
       {'[', "", 'p', ""},             {'[', "120;3", 'u', ""},       {'O', "", 'z', ""},
+      // The cursor's place as the terminal reports it, never F3 or an arrow.
+      {'[', "24;80", 'R', ""},        {'[', "12;40", 'A', ""},       {'[', "2", 'D', ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keyForSequence(c.introducer, c.parameters, c.final), c.key)

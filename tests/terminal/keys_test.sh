@@ -2,8 +2,8 @@
 # Keys as other keyboards and terminals send them, under TERM=screen and
 # TERM=xterm: both forms of the arrows (ESC [ C and ESC O C) move the miner in
 # a fresh game; Alt+x, Alt+N, Alt+a, Ctrl+Up, Alt+Up, bytes that are not UTF-8
-# (0xff, 0x9b, a lone 0xc3) and an "é" split across two writes end nothing
-# and restart nothing, in play, at the name entry (the name keeps its other
+# (0xff, 0x9b, a lone 0xc3), an "é" split across two writes, mouse reports
+# and the terminal's replies and strings end nothing and restart nothing, in play, at the name entry (the name keeps its other
 # letters) and at the play-again prompt.
 source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
@@ -21,6 +21,16 @@ hostile_keys() {
   send_hex c3
   sleep 0.005
   send_hex a9
+  # Reports and replies of a terminal: mouse clicks in the old and the SGR
+  # form (N and a capital at the prompt would be answers), the cursor's place,
+  # strings ended by BEL, by ST, and one whose end was lost (the next
+  # sequence ends it).
+  send_text $'\e]0;NA'
+  send_text $'\e[M !N'
+  send_text $'\e[<0;12;7M\e[<0;12;7m'
+  send_text $'\e[24;80R\e[?62;22c'
+  send_text $'\e]11;rgb:0000/0000/0000\a\e]0;NA\e\\'
+  send_text $'\eP1$r0m\e\\\e_Gi=1;NA\e\\\e^NA\e\\\eXNA\e\\'
 }
 calibrations() { perl -0777 -ne 'my $n = () = /C ?E ?K ?E ?J/g; print $n' "$work/stream"; }
 
