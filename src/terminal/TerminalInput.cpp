@@ -24,13 +24,13 @@ timespec monotonic(TerminalInput::Clock::time_point moment) {
   return {static_cast<time_t>(seconds.count()), static_cast<long>((since - seconds).count())};
 }
 
-void drain(int descriptor) {
+}  // namespace
+
+void drainPipe(int descriptor) {
   char bytes[64];
   while (::read(descriptor, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes)) {
   }
 }
-
-}  // namespace
 
 TerminalInput::TerminalInput(int descriptor, std::vector<KeyDefinition> definitions)
     : descriptor_(descriptor),
@@ -76,7 +76,7 @@ void TerminalInput::sleep(std::optional<Clock::time_point> deadline, int wakeUp,
   std::optional<Clock::time_point> wake = wakeTime(deadline);
   nfds_t count = wake && arm(*wake) ? 3 : 2;
   int ready = ppoll(watched.data(), count, nullptr, nullptr);
-  if (ready > 0 && watched[1].revents != 0) drain(wakeUp);
+  if (ready > 0 && watched[1].revents != 0) drainPipe(wakeUp);
   short input = ready > 0 ? watched[0].revents : 0;
   if ((input & (POLLERR | POLLNVAL)) != 0) lost_ = true;
   if ((input & (POLLIN | POLLHUP)) != 0) readReady();

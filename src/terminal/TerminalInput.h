@@ -10,6 +10,9 @@
 
 namespace morvidan {
 
+// Reads a non-blocking pipe empty.
+void drainPipe(int descriptor);
+
 // The keys of the terminal's input, read as raw bytes from its descriptor
 // and decoded whole. The rest of a key that a terminal (or a network) splits
 // across reads is waited for a little: restDelay after the last byte.

@@ -438,16 +438,21 @@ void TerminalPlatform::drawCell(int y, int x, const CellLook& look, int width) {
   if (width == 2) writer.put(y, x + 1, " ", pen);
 }
 
+// A frame the terminal did not take whole leaves its picture unknown: the
+// next one is drawn in full. A signal ends the wait for the terminal.
 void TerminalPlatform::send() {
   std::string& bytes = outgoing_;
   session_->writer.take(bytes);
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    ssize_t count = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;  // the terminal is gone; the input will tell
-    sent += static_cast<std::size_t>(count);
-  }
+  int wakeUpEnd = session_->wakeUp.readEnd();
+  auto woken = [wakeUpEnd] {
+    drainPipe(wakeUpEnd);
+    bool pending = pendingSignal != 0 || resizePending != 0 || stopPending != 0 || continuePending != 0;
+    if (pending) wakeUp();  // left for the next wait, which serves it
+    return pending;
+  };
+  if (writeWhole(STDOUT_FILENO, bytes, wakeUpEnd, woken)) return;
+  session_->writer.forget();
+  frame_.valid = false;
 }
 
 }  // namespace morvidan

@@ -1,7 +1,11 @@
 #include "terminal/TerminalWriter.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <utility>
 
 namespace morvidan {
@@ -167,6 +171,23 @@ void TerminalWriter::send(const std::string& capability) { out_ += withoutPaddin
 void TerminalWriter::send(const std::string& capability, int parameter) {
   if (capability.empty()) return;
   out_ += formatted(capability, parameter);
+}
+
+bool writeWhole(int descriptor, std::string_view bytes, int wakeUp, const std::function<bool()>& woken) {
+  while (!bytes.empty()) {
+    ssize_t count = write(descriptor, bytes.data(), bytes.size());
+    if (count > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+      continue;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return false;
+    std::array<pollfd, 2> watched = {{{descriptor, POLLOUT, 0}, {wakeUp, POLLIN, 0}}};
+    if (poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) return false;
+    if ((watched[0].revents & (POLLERR | POLLNVAL)) != 0) return false;
+    if (watched[1].revents != 0 && woken()) return false;
+  }
+  return true;
 }
 
 }  // namespace morvidan

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,5 +79,12 @@ class TerminalWriter {
   int row_ = -1;            // the cursor, -1 while unknown
   int column_ = -1;
 };
+
+// Writes the bytes whole to a descriptor that may take them in parts or not
+// at all for a while (non-blocking, shared with another program): a short
+// write goes on with the rest, and EAGAIN waits until the descriptor takes
+// more or the wake-up descriptor becomes readable, when woken() says whether
+// to give up. False where the bytes did not all go out.
+bool writeWhole(int descriptor, std::string_view bytes, int wakeUp, const std::function<bool()>& woken);
 
 }  // namespace morvidan

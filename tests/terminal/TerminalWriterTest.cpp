@@ -1,8 +1,12 @@
 #include "terminal/TerminalWriter.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <string>
+#include <thread>
 
 namespace morvidan {
 namespace {
@@ -138,6 +142,85 @@ TEST(WriterPadding, DelaysForSlowLinesAreLeftOut) {
   std::string sent = writer.take();
   EXPECT_EQ(sent.find("$<"), std::string::npos) << sent.substr(1);
   EXPECT_NE(sent.find("\x1b[H\x1b[J\x1b[4;4Hz"), std::string::npos) << sent.substr(1);
+}
+
+}  // namespace
+}  // namespace morvidan
+
+namespace morvidan {
+namespace {
+
+// A non-blocking pipe standing for a terminal shared with another program.
+struct Pipe {
+  Pipe() {
+    EXPECT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  }
+  ~Pipe() {
+    close(ends[0]);
+    close(ends[1]);
+  }
+  std::string readAll(std::size_t count) const {
+    std::string got;
+    char bytes[1000];
+    while (got.size() < count) {
+      pollfd ready{ends[0], POLLIN, 0};
+      poll(&ready, 1, -1);
+      ssize_t n = read(ends[0], bytes, sizeof bytes);
+      if (n > 0) got.append(bytes, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  int ends[2] = {-1, -1};
+};
+
+std::string frame(std::size_t size) {
+  std::string bytes(size, ' ');
+  for (std::size_t at = 0; at < size; ++at) bytes[at] = static_cast<char>('a' + at % 23);
+  return bytes;
+}
+
+TEST(WriteWhole, WritesTakenInPartsAndRefusedForAWhileGoOutWholeInOrder) {
+  Pipe terminal, wakeUp;
+  const std::string bytes = frame(300000);
+  std::string got;
+  std::thread reader([&] { got = terminal.readAll(bytes.size()); });
+  bool asked = false;
+  EXPECT_TRUE(writeWhole(terminal.ends[1], bytes, wakeUp.ends[0], [&] { return asked = true; }));
+  reader.join();
+  EXPECT_EQ(got, bytes);
+  EXPECT_FALSE(asked);
+}
+
+TEST(WriteWhole, AWakeUpEndsTheWaitOnlyWhereItSaysSo) {
+  for (bool giveUp : {false, true}) {
+    Pipe terminal, wakeUp;
+    const std::string bytes = frame(100000);
+    char byte = 0;
+    ASSERT_EQ(write(wakeUp.ends[1], &byte, 1), 1);
+    int calls = 0;
+    std::string got;
+    std::thread reader;
+    auto woken = [&] {
+      ++calls;
+      char drained;
+      EXPECT_EQ(read(wakeUp.ends[0], &drained, 1), 1);
+      if (!giveUp) reader = std::thread([&] { got = terminal.readAll(bytes.size()); });
+      return giveUp;
+    };
+    EXPECT_EQ(writeWhole(terminal.ends[1], bytes, wakeUp.ends[0], woken), !giveUp) << giveUp;
+    EXPECT_EQ(calls, 1) << giveUp;
+    if (reader.joinable()) reader.join();
+    EXPECT_EQ(got, giveUp ? "" : bytes);
+  }
+}
+
+TEST(WriteWhole, AFailedWriteIsReported) {
+  Pipe wakeUp;
+  int readOnly = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(readOnly, 0);
+  EXPECT_FALSE(writeWhole(readOnly, "frame", wakeUp.ends[0], [] { return false; }));
+  close(readOnly);
 }
 
 }  // namespace
