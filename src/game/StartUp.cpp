@@ -21,7 +21,7 @@ void readScoreFile(Game& game) {
 void setCounters(GameState& state) {
   state.digCounter = depositBatch;
   state.cellsLeft = diggingArea::cells;
-  state.firstLoad = 1;
+  state.tableState = TableState::defaultsNotYetReplaced;
 }
 
 void setStartValues(GameState& state) {

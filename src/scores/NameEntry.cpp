@@ -21,21 +21,18 @@ const std::string emptyNameField(longestName + 1, ' ');
 int entryRow(const ScoreTable& table) { return 2 * table.newRank + 8; }
 
 // Below every entry with an equal score.
-void findRank(ScoreTable& table) {
-  for (int k = 1; k <= tableSize; ++k) {
-    if (table.scoreValues[checkSlot] > table.scoreValues[k]) {
-      table.newRank = k;
-      table.newIndex = k;
-      return;
-    }
+int findRank(const ScoreTable& table) {
+  for (int rank = 1; rank <= tableSize; ++rank) {
+    if (table.newEntry.score > table.entries[rank - 1].score) return rank;
   }
+  return tableSize + 1;
 }
 
 void highlightNewEntry(Game& game) {
   Console& console = game.console;
   const ScoreTable& table = game.state.scores;
   int row = entryRow(table);
-  float score = table.scoreValues[table.newIndex];
+  float score = newEntryAsShown(table).score;
   console.moveCursor(row, rankColumn);
   console.setTextColour(brightWhite);
   console.putNumber(static_cast<float>(table.newRank));
@@ -51,76 +48,73 @@ void highlightNewEntry(Game& game) {
   console.setTextColour(brightWhite);
 }
 
-void showFinishedEntry(Game& game) {
+// Every key but Esc and Enter is part of the name, a two-byte key counting as
+// one; the tenth key and later ones are refused with a beep.
+std::string readName(Game& game) {
+  Console& console = game.console;
+  int row = entryRow(game.state.scores);
+  int nameLength = 0;
+  std::string typedName;
+  for (;;) {
+    const std::string key = console.waitKey();
+    console.moveCursor(row, nameColumn + nameLength);
+    console.putLine(key);
+    char first = key.front();
+    if (first == escape) {
+      nameLength = 0;
+      typedName.clear();
+      console.moveCursor(row, nameColumn);
+      console.putLine(emptyNameField);
+    } else if (first == enter) {
+      console.setTextColour(lightGrey);
+      return typedName;
+    } else if (++nameLength <= longestName) {
+      typedName += key;
+    } else {
+      console.beep();
+      --nameLength;
+      console.moveCursor(row, nameColumn + nameLength);
+      console.putLine(" ");
+    }
+  }
+}
+
+void showFinishedEntry(Game& game, const std::string& typedName) {
   Console& console = game.console;
   ScoreTable& table = game.state.scores;
-  table.typedName = upperCase(table.typedName);
-  table.scoreNames[table.newIndex] = table.typedName;
-  float score = table.scoreValues[table.newIndex];
+  ScoreEntry& entry = table.entries[table.newRank - 1];
+  entry.name = upperCase(typedName);
   console.moveCursor(entryRow(table), rankColumn);
   console.putNumber(static_cast<float>(table.newRank));
   console.putText(". ");
-  console.putText(table.scoreNames[table.newIndex]);
-  console.tabTo(scoreColumn(score));
+  console.putText(entry.name);
+  console.tabTo(scoreColumn(entry.score));
   console.putText("");
-  console.putNumberLine(score);
+  console.putNumberLine(entry.score);
 }
 
 }  // namespace
 
+// The new entry carries the check record's name until the player types his:
+// empty in every table the game writes.
 void highScoreStep(Game& game) {
   Console& console = game.console;
   ScoreTable& table = game.state.scores;
   console.setTextScreen();
   console.clearScreen();
   table.newRank = tableSize + 1;
-  table.newIndex = tableSize + 1;
-  table.nameLength = 0;
-  table.typedName.clear();
-  table.nameKey.clear();
-  table.scoreValues[checkSlot] = game.state.money;
+  table.newEntry = {table.checkRecord.name, game.state.money};
   if (!entersTable(table)) {
     showWinners(game);
     return;
   }
-  findRank(table);
-  sortScores(game);
+  table.newRank = findRank(table);
+  sortScores(table);
   showWinners(game);
   highlightNewEntry(game);
-  readName(game);
-  showFinishedEntry(game);
+  showFinishedEntry(game, readName(game));
   // A failed save goes to the error trap, which saves once more.
   console.trap().guard([&game] { storeWinners(game); });
-}
-
-// Every key but Esc and Enter is part of the name, a two-byte key counting as
-// one; the tenth key and later ones are refused with a beep.
-void readName(Game& game) {
-  Console& console = game.console;
-  ScoreTable& table = game.state.scores;
-  int row = entryRow(table);
-  for (;;) {
-    table.nameKey = console.waitKey();
-    console.moveCursor(row, nameColumn + table.nameLength);
-    console.putLine(table.nameKey);
-    char first = table.nameKey.front();
-    if (first == escape) {
-      table.nameLength = 0;
-      table.typedName.clear();
-      console.moveCursor(row, nameColumn);
-      console.putLine(emptyNameField);
-    } else if (first == enter) {
-      console.setTextColour(lightGrey);
-      return;
-    } else if (++table.nameLength <= longestName) {
-      table.typedName += table.nameKey;
-    } else {
-      console.beep();
-      --table.nameLength;
-      console.moveCursor(row, nameColumn + table.nameLength);
-      console.putLine(" ");
-    }
-  }
 }
 
 }  // namespace morvidan

@@ -27,14 +27,24 @@ constexpr std::array<DefaultEntry, tableSize> defaultTable{{
 
 constexpr std::size_t packedLength = 4;
 
+// A record of the file as it stands: a name and the bytes of a packed score.
+struct Record {
+  std::string name;
+  std::string packed;
+  bool operator==(const Record&) const = default;
+};
+// The five entries' records, then the check record.
+constexpr std::size_t recordCount = tableSize + 1;
+using Records = std::array<Record, recordCount>;
+
 // Scores first, then every name's characters, each weighed by its position
 // (1 for the first), all added one by one in single precision.
-float checkValue(const ScoreTable& table) {
+float checkValue(const Records& records) {
   float check = 0;
-  for (int i = 1; i <= tableSize; ++i) check += unpackScore(table.scorePacked[i]);
-  for (int i = 1; i <= tableSize; ++i) {
+  for (int i = 0; i < tableSize; ++i) check += unpackScore(records[i].packed);
+  for (int i = 0; i < tableSize; ++i) {
     float position = 0;
-    for (unsigned char code : table.scoreNames[i]) {
+    for (unsigned char code : records[i].name) {
       position += 1;
       check += static_cast<float>(code) * position;
     }
@@ -51,12 +61,27 @@ bool packable(std::string_view packed) {
   return score >= -packLimit && score < packLimit && packScore(score) == packed.substr(0, packedLength);
 }
 
-// The check value holds, and every score can be written back as it was read.
-bool tableHolds(const ScoreTable& table) {
-  for (int i = 1; i <= tableSize; ++i) {
-    if (!packable(table.scorePacked[i])) return false;
+// The check value holds, and every score can be written back as it was read:
+// the table keeps the scores alone, and packing them again gives these bytes.
+bool tableHolds(const Records& records) {
+  for (int i = 0; i < tableSize; ++i) {
+    if (!packable(records[i].packed)) return false;
   }
-  return checkValue(table) == unpackScore(table.scorePacked[checkSlot]);
+  return checkValue(records) == unpackScore(records[tableSize].packed);
+}
+
+void takeRecords(ScoreTable& table, const Records& records) {
+  for (int i = 0; i < tableSize; ++i) table.entries[i] = {records[i].name, unpackScore(records[i].packed)};
+  table.checkRecord = {records[tableSize].name, unpackScore(records[tableSize].packed)};
+}
+
+// Packed before the file is opened, so that a score that cannot be packed
+// fails without a file half written.
+Records recordsOf(const ScoreTable& table) {
+  Records records;
+  for (int i = 0; i < tableSize; ++i) records[i] = {table.entries[i].name, packScore(table.entries[i].score)};
+  records[tableSize] = {"", packScore(checkValue(records))};
+  return records;
 }
 
 // The six records exactly as saveScores writes them: quote, name, quote comma
@@ -70,10 +95,10 @@ class LayoutReader {
  public:
   explicit LayoutReader(std::string_view bytes) : bytes_(bytes) {}
 
-  bool read(ScoreTable& table) {
-    if (bytes_.size() > checkSlot * (recordOverhead + longestName)) return false;
-    if (search(1, 0) != Outcome::accepted) return false;
-    fill(table);
+  bool read(Records& records) {
+    if (bytes_.size() > recordCount * (recordOverhead + longestName)) return false;
+    if (search(0, 0) != Outcome::accepted) return false;
+    fill(records);
     return true;
   }
 
@@ -84,8 +109,8 @@ class LayoutReader {
   // Bounds the search on a file built to have very many splits.
   static constexpr long searchSteps = 1'000'000;
 
-  Outcome search(int record, std::size_t start) {
-    if (record > checkSlot) return start == bytes_.size() ? completeSplit() : Outcome::noRecords;
+  Outcome search(std::size_t record, std::size_t start) {
+    if (record == recordCount) return start == bytes_.size() ? completeSplit() : Outcome::noRecords;
     if (start >= bytes_.size() || bytes_[start] != '"' || deadEnds_.contains({record, start})) return Outcome::noRecords;
     Outcome found = Outcome::noRecords;
     for (std::size_t length = 0; length <= longestName && start + recordOverhead + length <= bytes_.size(); ++length) {
@@ -101,7 +126,7 @@ class LayoutReader {
   }
 
   Outcome completeSplit() const {
-    ScoreTable candidate;
+    Records candidate;
     fill(candidate);
     return tableHolds(candidate) ? Outcome::accepted : Outcome::checkFails;
   }
@@ -112,79 +137,70 @@ class LayoutReader {
            bytes_[tail + 9] == 10;
   }
 
-  void fill(ScoreTable& table) const {
+  void fill(Records& records) const {
     std::size_t start = 0;
-    for (int i = 1; i <= checkSlot; ++i) {
+    for (std::size_t i = 0; i < recordCount; ++i) {
       std::size_t length = nameLengths_[i];
-      table.scoreNames[i] = std::string(bytes_.substr(start + 1, length));
-      table.scorePacked[i] = std::string(bytes_.substr(start + length + 4, packedLength));
-      table.scoreValues[i] = unpackScore(table.scorePacked[i]);
+      records[i] = {std::string(bytes_.substr(start + 1, length)),
+                    std::string(bytes_.substr(start + length + 4, packedLength))};
       start += recordOverhead + length;
     }
   }
 
   std::string_view bytes_;
-  std::array<std::size_t, checkSlot + 1> nameLengths_{};
+  std::array<std::size_t, recordCount> nameLengths_{};
   // Places from which the rest of the file splits into no records at all.
-  std::set<std::pair<int, std::size_t>> deadEnds_;
+  std::set<std::pair<std::size_t, std::size_t>> deadEnds_;
   long stepsLeft_ = searchSteps;
 };
 
 // Any other file is read field by field; the zero bytes that the field rules
 // dropped from the top of a small score are put back.
-void readByFields(SequentialFile& file, ScoreTable& table) {
-  for (int i = 1; i <= checkSlot; ++i) {
-    table.scoreNames[i] = file.readField();
-    std::string packed = file.readField();
-    if (packed.size() < packedLength) packed.resize(packedLength, '\0');
-    table.scorePacked[i] = std::move(packed);
-    table.scoreValues[i] = unpackScore(table.scorePacked[i]);
+void readByFields(SequentialFile& file, Records& records) {
+  for (Record& record : records) {
+    record.name = file.readField();
+    record.packed = file.readField();
+    if (record.packed.size() < packedLength) record.packed.resize(packedLength, '\0');
   }
 }
 
-void readRecords(SequentialFile& file, ScoreTable& table) {
+void readRecords(SequentialFile& file, Records& records) {
   LayoutReader layout(file.unreadBytes());
-  if (!layout.read(table)) readByFields(file, table);
+  if (!layout.read(records)) readByFields(file, records);
 }
 
-void readTable(Game& game) {
+// The table on disk into the game's; whether its check holds.
+bool readTable(Game& game) {
   SequentialFile& file = game.console.file();
   file.openForReading(scoreFileName);
-  readRecords(file, game.state.scores);
+  Records records;
+  readRecords(file, records);
   file.closeFile();
+  takeRecords(game.state.scores, records);
+  return tableHolds(records);
 }
 
 void putDefaultTable(ScoreTable& table) {
-  for (int i = 1; i <= tableSize; ++i) {
-    table.scoreNames[i] = defaultTable[i - 1].name;
-    table.scoreValues[i] = defaultTable[i - 1].score;
-  }
+  for (int i = 0; i < tableSize; ++i) table.entries[i] = {defaultTable[i].name, defaultTable[i].score};
 }
 
-// Packed before the file is opened, so that a score that cannot be packed
-// fails without a file half written.
-void packTable(ScoreTable& table) {
-  for (int i = 1; i <= tableSize; ++i) table.scorePacked[i] = packScore(table.scoreValues[i]);
-  table.scoreNames[checkSlot] = "";
-  table.scorePacked[checkSlot] = packScore(checkValue(table));
-}
-
-void writeTable(SequentialFile& file, ScoreTable& table) {
-  packTable(table);
+void writeTable(SequentialFile& file, const ScoreTable& table) {
+  const Records records = recordsOf(table);
   file.openForWriting(scoreFileName);
-  for (int k = 1; k <= checkSlot; ++k) file.writeRecord(table.scoreNames[k], table.scorePacked[k]);
+  for (const Record& record : records) file.writeRecord(record.name, record.packed);
   file.closeFile();
 }
 
 // The default table was just written. When it does not come back intact the
 // file system is at fault, and writing it again would go round for ever.
 void readBackDefaults(Game& game) {
+  bool holds = false;
   try {
-    readTable(game);
+    holds = readTable(game);
   } catch (const RuntimeError&) {
     raise(ErrorCode::deviceIOError, "loadScores");
   }
-  if (!tableHolds(game.state.scores)) raise(ErrorCode::deviceIOError, "verifyScores");
+  if (!holds) raise(ErrorCode::deviceIOError, "verifyScores");
 }
 
 // Held from the reading of the table on disk to the end of its writing, so
@@ -211,14 +227,16 @@ OnDisk readAgain(SequentialFile& file, ScoreTable& table) {
     if (error.code() != ErrorCode::fileNotFound) throw;
     return OnDisk::missing;
   }
+  Records records;
   try {
-    readRecords(file, table);
+    readRecords(file, records);
   } catch (const RuntimeError&) {
     file.abandonFile();
     return OnDisk::damaged;
   }
   file.closeFile();
-  return tableHolds(table) ? OnDisk::sound : OnDisk::damaged;
+  takeRecords(table, records);
+  return tableHolds(records) ? OnDisk::sound : OnDisk::damaged;
 }
 
 // At start-up the default table replaces a missing or damaged file, unless
@@ -239,13 +257,12 @@ void recover(Game& game, OnDisk found, const ScoreTable& onDisk) {
 // stays; when they have pushed it out, nothing is written. A file that is
 // missing or damaged gets the table this game showed.
 void store(Game& game, OnDisk found, ScoreTable& onDisk) {
-  ScoreTable& shown = game.state.scores;
+  const ScoreTable& shown = game.state.scores;
   if (found != OnDisk::sound) {
     writeTable(game.console.file(), shown);
     return;
   }
-  onDisk.scoreNames[checkSlot] = shown.scoreNames[shown.newIndex];
-  onDisk.scoreValues[checkSlot] = shown.scoreValues[shown.newIndex];
+  onDisk.newEntry = newEntryAsShown(shown);
   if (!entersTable(onDisk)) return;
   sortScores(onDisk);
   writeTable(game.console.file(), onDisk);
@@ -254,13 +271,7 @@ void store(Game& game, OnDisk found, ScoreTable& onDisk) {
 }  // namespace
 
 void loadScores(Game& game) {
-  readTable(game);
-  verifyScores(game);
-}
-
-void verifyScores(Game& game) {
-  if (tableHolds(game.state.scores)) return;
-  saveScores(game);
+  if (!readTable(game)) saveScores(game);
 }
 
 // Under the lock the file is read again: what another game wrote since this
@@ -274,7 +285,7 @@ void saveScores(Game& game) {
   ScoreTable onDisk;
   OnDisk found = readAgain(file, onDisk);
   if (found == OnDisk::damaged) file.keepDamaged(scoreFileName);
-  if (game.state.firstLoad == 1) {
+  if (game.state.tableState == TableState::defaultsNotYetReplaced) {
     recover(game, found, onDisk);
   } else {
     store(game, found, onDisk);
@@ -285,14 +296,14 @@ namespace {
 
 // The table that loading these bytes reads, and how many of them it took;
 // nullopt when the read fails or its check does not hold.
-std::optional<ScoreTable> soundTableIn(const std::string& bytes, std::size_t& taken) {
+std::optional<Records> soundTableIn(const std::string& bytes, std::size_t& taken) {
   MemoryFileSystem files;
   files.files[scoreFileName] = bytes;
   SequentialFile file(files);
-  ScoreTable table;
+  Records records;
   try {
     file.openForReading(scoreFileName);
-    readRecords(file, table);
+    readRecords(file, records);
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
@@ -300,21 +311,21 @@ std::optional<ScoreTable> soundTableIn(const std::string& bytes, std::size_t& ta
   // The whole-layout reader looks at the bytes without taking them: all of them are its table.
   std::size_t unread = file.unreadBytes().size();
   taken = unread == read ? read : read - unread;
-  if (!tableHolds(table)) return std::nullopt;
-  return table;
+  if (!tableHolds(records)) return std::nullopt;
+  return records;
 }
 
 }  // namespace
 
 std::optional<std::string> tableAsRead(const std::string& bytes) {
   std::size_t taken = 0;
-  std::optional<ScoreTable> table = soundTableIn(bytes, taken);
-  if (!table) return std::nullopt;
+  std::optional<Records> records = soundTableIn(bytes, taken);
+  if (!records) return std::nullopt;
   std::string alone = bytes.substr(0, taken);
   std::size_t again = 0;
-  std::optional<ScoreTable> reread = soundTableIn(alone, again);
+  std::optional<Records> reread = soundTableIn(alone, again);
   // The table alone must read back as the same table; else the bytes as read stay whole.
-  if (reread && reread->scoreNames == table->scoreNames && reread->scorePacked == table->scorePacked) return alone;
+  if (reread == records) return alone;
   return bytes.substr(0, std::min(bytes.size(), FileSystem::readLimit));
 }
 

@@ -10,6 +10,12 @@ namespace morvidan {
 enum class Direction { none = 0, right = 7, left = 11, down = 13, up = 14 };
 enum class LiftMotion { none = 0, up = 1, down = 2 };
 
+// What a save of the winners' table writes.
+enum class TableState {
+  storesEntry,             // the game's new entry, merged into the table on disk
+  defaultsNotYetReplaced,  // from the start-up to the high-score step: the default table for a missing or damaged file
+};
+
 // The whole state of one game, zero or empty before every start-up: a fresh
 // game is a fresh value.
 struct GameState {
@@ -30,7 +36,7 @@ struct GameState {
   float goldOunces = 0;                      // gold carried and not yet sold
   float goldPrice = 0;                       // dollars per ounce, drawn at every dig
   float delayFactor = 0;                     // loop steps per pause unit, from the calibration
-  int firstLoad = 0;                         // 1 until the high-score step: a save writes the default table
+  TableState tableState = TableState::storesEntry;  // what a save of the table writes now
   ScoreTable scores;                         // the winners' table and the high-score step's values
   std::string answer;                        // the key answered at the play-again prompt
   int eventNumber = 0;                       // the event drawn for the current dig, 1 to 5

@@ -6,24 +6,20 @@
 namespace morvidan {
 
 inline constexpr int tableSize = 5;
-inline constexpr int checkSlot = tableSize + 1;
-inline constexpr int swapSlot = tableSize + 2;
 
-// The winners' table: indexes 1 to 5 the entries, best first; 6 the check
-// record after loading and the new score during the high-score step; 7 the
-// swap slot of the sort. Index 0 and 8 to 10 exist but are unused.
+struct ScoreEntry {
+  std::string name;
+  float score = 0;
+  bool operator==(const ScoreEntry&) const = default;
+};
+
+// The winners' table and the high-score step's new entry, which the display
+// of the table reads too.
 struct ScoreTable {
-  std::array<std::string, 11> scoreNames{};
-  std::array<std::string, 11> scorePacked{};
-  std::array<float, 11> scoreValues{};
-
-  // The high-score step's own values, which the display of the table reads
-  // too: where the new score stands and the name typed for it so far.
-  int newIndex = 0;
-  int newRank = 0;
-  int nameLength = 0;
-  std::string typedName;
-  std::string nameKey;
+  std::array<ScoreEntry, tableSize> entries{};  // the five winners, best first
+  ScoreEntry checkRecord;                       // the record after the five as read: the check value and its name
+  ScoreEntry newEntry;                          // this game's score, named as the check record until sorted in
+  int newRank = 0;                              // the new entry's place once sorted in; tableSize + 1 outside
 };
 
 }  // namespace morvidan

@@ -15,14 +15,8 @@ namespace {
 
 using namespace morvidan;
 
-struct Entry {
-  std::string name;
-  float score = 0;
-  bool operator==(const Entry&) const = default;
-};
-
 struct Loaded {
-  std::array<Entry, tableSize> entries;
+  std::array<ScoreEntry, tableSize> entries;
   std::string file;
 };
 
@@ -36,7 +30,7 @@ Loaded load(const std::string& bytes) {
   platform.memoryFiles().files[scoreFileName] = bytes;
   Console console(platform);
   Game game{console, {}};
-  game.state.firstLoad = 1;
+  game.state.tableState = TableState::defaultsNotYetReplaced;
   console.trap().arm([&game] { saveScores(game); });
   try {
     console.trap().guard([&game] { loadScores(game); });
@@ -45,25 +39,17 @@ Loaded load(const std::string& bytes) {
   }
   require(!console.file().isOpen());
   Loaded loaded;
-  const ScoreTable& table = game.state.scores;
-  for (int i = 1; i <= tableSize; ++i) {
-    require(table.scorePacked[i].size() >= 4);
-    require(table.scoreValues[i] == unpackScore(table.scorePacked[i]));
-    loaded.entries[i - 1] = {table.scoreNames[i], table.scoreValues[i]};
-  }
+  loaded.entries = game.state.scores.entries;
   loaded.file = platform.memoryFiles().files.at(scoreFileName);
   return loaded;
 }
 
 // The same table written by the game's own end-of-game save.
-std::string saved(const std::array<Entry, tableSize>& entries) {
+std::string saved(const std::array<ScoreEntry, tableSize>& entries) {
   HeadlessPlatform platform;
   Console console(platform);
   Game game{console, {}};
-  for (int i = 1; i <= tableSize; ++i) {
-    game.state.scores.scoreNames[i] = entries[i - 1].name;
-    game.state.scores.scoreValues[i] = entries[i - 1].score;
-  }
+  game.state.scores.entries = entries;
   storeWinners(game);
   return platform.memoryFiles().files.at(scoreFileName);
 }

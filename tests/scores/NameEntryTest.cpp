@@ -67,7 +67,7 @@ TEST(NameEntry, WhoEntersAndAtWhichRank) {
       EXPECT_EQ(ending.rig.platform.keysLeft(), 1u) << c.what << ": no name is asked for";
       EXPECT_EQ(ending.files()[scoreFileName], before) << c.what << ": nothing is stored";
       EXPECT_EQ(entriesOf(ending.rig.game.state.scores), c.table) << c.what;
-      EXPECT_EQ(ending.rig.game.state.scores.scoreValues[checkSlot], c.money) << c.what;
+      EXPECT_EQ(ending.rig.game.state.scores.newEntry.score, c.money) << c.what;
       continue;
     }
     Table expected;
@@ -118,7 +118,7 @@ TEST(NameEntry, TypedNamesAreStoredInCapitals) {
     highScoreStep(ending.rig.game);
     EXPECT_EQ(ending.rig.platform.keysLeft(), 0u) << c.what;
     EXPECT_EQ(ending.rig.platform.beeps(), c.beeps) << c.what;
-    EXPECT_EQ(ending.rig.game.state.scores.scoreNames[2], c.stored) << c.what;
+    EXPECT_EQ(ending.rig.game.state.scores.entries[1].name, c.stored) << c.what;
     EXPECT_EQ(ending.stored()[1], (Entry{c.stored, 19000})) << c.what;
   }
 }

@@ -40,8 +40,7 @@ TEST(ScoreFile, FirstLaunchCreatesTheDefaultTable) {
                          record("PELO", "\x10\x27\0\0"s) + record("", packScore(expectedCheck(defaultEntries)));
   EXPECT_EQ(fileOf(rig), expected);
   EXPECT_EQ(entriesOf(rig.game.state.scores), defaultEntries);
-  EXPECT_EQ(rig.game.state.scores.scoreNames[checkSlot], "");
-  EXPECT_EQ(rig.game.state.scores.scoreValues[checkSlot], expectedCheck(defaultEntries));
+  EXPECT_EQ(rig.game.state.scores.checkRecord, (Entry{"", expectedCheck(defaultEntries)}));
   EXPECT_TRUE(rig.console.trap().handling()) << "the missing file went through the trap";
   EXPECT_FALSE(rig.console.file().isOpen());
 }
@@ -107,6 +106,39 @@ TEST(ScoreFile, NamesThatLookLikeRecordEndsComeBack) {
       {{{"\",\"X\"\r\n\"", 10}, {"\"", 0}, {"", 0}, {"\r\n", 0x22222200}, {"\",\"\0\0\0\0\""s, 5}}},
   };
   for (const auto& table : tables) expectRoundTrip(table);
+}
+
+// A table written by another hand, its names and packed scores full of the
+// bytes that end a record or a field: once a new entry goes in, every entry
+// that stays is written back with the very bytes it was read with.
+TEST(ScoreFile, ANewEntryLeavesTheOtherRecordsAsTheyWere) {
+  struct Stored {
+    Entry entry;
+    std::string packed;
+  };
+  const std::vector<Stored> before = {{{"A\",\"", 0x0a0d2200}, "\0\x22\r\n"s},
+                                      {{"\r\n", 0x221a}, "\x1a\x22\0\0"s},
+                                      {{"Z\x1a", 500}, "\xf4\x01\0\0"s},
+                                      {{"", 34}, "\x22\0\0\0"s},
+                                      {{"Q", -1}, "\xff\xff\xff\xff"}};
+  const Stored newcomer = {{"NEW", 600}, packScore(600)};
+  const auto fileOfTable = [](const std::vector<Stored>& stored) {
+    std::string bytes;
+    Table table;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      bytes += record(stored[i].entry.name, stored[i].packed);
+      table[i] = stored[i].entry;
+    }
+    return bytes + record("", packScore(expectedCheck(table)));
+  };
+  Rig rig;
+  fileOf(rig) = fileOfTable(before);
+  startScores(rig);
+  ASSERT_FALSE(rig.console.trap().handling()) << "the table is sound";
+  rig.game.state.money = newcomer.entry.score;
+  for (const std::string& key : {"n"s, "e"s, "w"s, keys::enter}) rig.platform.type(key);
+  highScoreStep(rig.game);
+  EXPECT_EQ(fileOf(rig), fileOfTable({before[0], before[1], newcomer, before[2], before[3]}));
 }
 
 // A file in another tidy shape is read by the field rules: blanks beside the
@@ -231,7 +263,7 @@ TEST(ScoreFile, SecondFailureEndsTheProgramAndKeepsTheOldFile) {
   Game game{console, {}};
   const std::string old = savedBytes(lowTable);
   platform.disk.files[scoreFileName] = old;
-  game.state.firstLoad = 1;
+  game.state.tableState = TableState::defaultsNotYetReplaced;
   console.trap().arm([&game] { saveScores(game); });
   console.trap().guard([&game] { loadScores(game); });
   putNewEntry(game.state.scores, changedTable, 1);
@@ -261,7 +293,7 @@ TEST(ScoreFile, DefaultsThatDoNotComeBackEndTheProgram) {
     Console console(platform);
     Game game{console, {}};
     if (!bytes.empty()) platform.disk.files[scoreFileName] = bytes;
-    game.state.firstLoad = 1;
+    game.state.tableState = TableState::defaultsNotYetReplaced;
     console.trap().arm([&game] { saveScores(game); });
     try {
       console.trap().guard([&game] { loadScores(game); });

@@ -13,41 +13,27 @@
 
 namespace morvidan::testing {
 
-struct Entry {
-  std::string name;
-  float score = 0;
-  bool operator==(const Entry&) const = default;
-};
+using Entry = ScoreEntry;
 using Table = std::array<Entry, tableSize>;
 
 inline const Table defaultEntries = {{{"VOREN", 20000}, {"TALI", 18000}, {"MURO", 15000}, {"ISKA", 13000}, {"PELO", 10000}}};
 
-inline Table entriesOf(const ScoreTable& scores) {
-  Table table;
-  for (int i = 1; i <= tableSize; ++i) table[i - 1] = {scores.scoreNames[i], scores.scoreValues[i]};
-  return table;
-}
+inline Table entriesOf(const ScoreTable& scores) { return scores.entries; }
 
-inline void putEntries(ScoreTable& scores, const Table& table) {
-  for (int i = 1; i <= tableSize; ++i) {
-    scores.scoreNames[i] = table[i - 1].name;
-    scores.scoreValues[i] = table[i - 1].score;
-  }
-}
+inline void putEntries(ScoreTable& scores, const Table& table) { scores.entries = table; }
 
 // What the high-score step leaves for the save: the table with the new entry
 // at its rank, which the save merges into the table on disk.
 inline void putNewEntry(ScoreTable& scores, const Table& table, int rank) {
   putEntries(scores, table);
   scores.newRank = rank;
-  scores.newIndex = rank;
 }
 
 // What the start-up does with the score file: arm the trap with the recovery,
 // then read the table under it.
 template <typename AnyRig>
 void startScores(AnyRig& rig) {
-  rig.game.state.firstLoad = 1;
+  rig.game.state.tableState = TableState::defaultsNotYetReplaced;
   rig.console.trap().arm([&rig] { saveScores(rig.game); });
   rig.console.trap().guard([&rig] { loadScores(rig.game); });
 }

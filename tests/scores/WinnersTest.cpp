@@ -17,8 +17,8 @@ TEST(Winners, DefaultTableOnTheTextScreen) {
   Rig rig;
   ScoreTable& scores = rig.game.state.scores;
   putEntries(scores, defaultEntries);
-  scores.newIndex = checkSlot;
-  scores.scoreValues[checkSlot] = 500;
+  scores.newRank = tableSize + 1;
+  scores.newEntry.score = 500;
   rig.console.setTextScreen();
   rig.console.setTextColour(12);
   showWinners(rig.game);
@@ -48,7 +48,7 @@ TEST(Winners, NegativeScoresAndLongNamesKeepTheirColumns) {
   Rig rig;
   ScoreTable& scores = rig.game.state.scores;
   putEntries(scores, {{{"ABCDEFGHI", 9}, {"B", -5}, {"C", -12345}, {"D", 0}, {"E", 123456}}});
-  scores.newIndex = 2;
+  scores.newRank = 2;
   rig.console.setTextScreen();
   showWinners(rig.game);
   EXPECT_EQ(textAt(rig.console, 1, 1, 11), "Skore :-5  ");
@@ -63,7 +63,7 @@ struct SortCase {
   const char* what;
   Table table;
   Entry newcomer;
-  std::vector<Entry> sorted;  // slots 1 to 6
+  std::vector<Entry> sorted;  // the five, then the one that falls out
 };
 
 TEST(Winners, SortMovesOnlyStrictlyGreaterScoresUp) {
@@ -94,13 +94,14 @@ TEST(Winners, SortMovesOnlyStrictlyGreaterScoresUp) {
     Rig rig;
     ScoreTable& scores = rig.game.state.scores;
     putEntries(scores, c.table);
-    scores.scoreNames[checkSlot] = c.newcomer.name;
-    scores.scoreValues[checkSlot] = c.newcomer.score;
-    sortScores(rig.game);
-    std::vector<Entry> sorted;
-    for (int i = 1; i <= checkSlot; ++i) sorted.push_back({scores.scoreNames[i], scores.scoreValues[i]});
-    EXPECT_EQ(sorted, c.sorted) << c.what;
-    EXPECT_EQ(scores.scoreValues[swapSlot], 0) << c.what;
+    scores.newEntry = c.newcomer;
+    const auto all = sortedWithNewEntry(scores);
+    EXPECT_EQ(std::vector<Entry>(all.begin(), all.end()), c.sorted) << c.what;
+    sortScores(scores);
+    EXPECT_EQ(std::vector<Entry>(scores.entries.begin(), scores.entries.end()),
+              std::vector<Entry>(c.sorted.begin(), c.sorted.begin() + tableSize))
+        << c.what;
+    EXPECT_EQ(scores.newEntry, c.newcomer) << c.what << ": the new entry itself stays as it was";
   }
 }
 
@@ -109,17 +110,17 @@ TEST(Winners, StoreWritesTheFirstFiveAndReturns) {
   Rig rig;
   ScoreTable& scores = rig.game.state.scores;
   putEntries(scores, table);
-  scores.scoreNames[checkSlot] = "OUT";
-  scores.scoreValues[checkSlot] = 1;
-  rig.game.state.firstLoad = 1;
+  scores.newEntry = {"OUT", 1};
+  scores.checkRecord = {"CHECK", 2};
+  rig.game.state.tableState = TableState::defaultsNotYetReplaced;
   storeWinners(rig.game);
-  EXPECT_EQ(rig.game.state.firstLoad, 0);
+  EXPECT_EQ(rig.game.state.tableState, TableState::storesEntry);
   Rig next;
   next.platform.memoryFiles().files = rig.platform.memoryFiles().files;
   startScores(next);
   EXPECT_FALSE(next.console.trap().handling());
   EXPECT_EQ(entriesOf(next.game.state.scores), table) << "the table itself, not the defaults";
-  EXPECT_EQ(next.game.state.scores.scoreNames[checkSlot], "");
+  EXPECT_EQ(next.game.state.scores.checkRecord.name, "");
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ std::map<std::string, std::string> defaultScoreFiles() {
     HeadlessPlatform platform;
     Console console(platform);
     Game game{console, {}};
-    game.state.firstLoad = 1;
+    game.state.tableState = TableState::defaultsNotYetReplaced;
     saveScores(game);
     return platform.memoryFiles().files;
   }();

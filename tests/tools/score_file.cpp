@@ -31,13 +31,6 @@ class DiskPlatform : public HeadlessPlatform {
   FileSystem& disk_;
 };
 
-bool sameEntries(const ScoreTable& written, const ScoreTable& read) {
-  for (int i = 1; i <= tableSize; ++i) {
-    if (written.scoreNames[i] != read.scoreNames[i] || written.scoreValues[i] != read.scoreValues[i]) return false;
-  }
-  return true;
-}
-
 int usage() {
   std::cerr << "usage: score_file DIRECTORY SCORE NAME (five pairs, best first)\n";
   return 2;
@@ -57,18 +50,19 @@ int main(int argc, char** argv) {
   Game writer{console, {}};
   for (int i = 1; i <= tableSize; ++i) {
     char* end = nullptr;
-    writer.state.scores.scoreValues[i] = std::strtof(argv[2 * i], &end);
+    ScoreEntry& entry = writer.state.scores.entries[i - 1];
+    entry.score = std::strtof(argv[2 * i], &end);
     if (end == argv[2 * i] || *end != '\0') return usage();
-    writer.state.scores.scoreNames[i] = argv[2 * i + 1];
+    entry.name = argv[2 * i + 1];
   }
   try {
-    writer.state.firstLoad = 0;
+    writer.state.tableState = TableState::storesEntry;
     saveScores(writer);
 
     Game reader{console, {}};
-    reader.state.firstLoad = 1;
+    reader.state.tableState = TableState::defaultsNotYetReplaced;
     loadScores(reader);
-    if (!sameEntries(writer.state.scores, reader.state.scores)) {
+    if (writer.state.scores.entries != reader.state.scores.entries) {
       std::cerr << "score_file: the table did not come back from the file as written\n";
       return 1;
     }

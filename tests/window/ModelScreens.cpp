@@ -17,8 +17,7 @@ std::string smallScoreFile() {
   Console console(platform);
   Game game{console, {}};
   for (int i = 1; i <= 5; ++i) {
-    game.state.scores.scoreNames[i] = std::string(1, static_cast<char>('A' + i - 1));
-    game.state.scores.scoreValues[i] = static_cast<float>(600 - 100 * i);
+    game.state.scores.entries[i - 1] = {std::string(1, static_cast<char>('A' + i - 1)), static_cast<float>(600 - 100 * i)};
   }
   saveScores(game);
   return platform.memoryFiles().files.at(scoreFileName);
