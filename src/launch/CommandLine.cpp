@@ -58,6 +58,8 @@ Options parseOptions(const std::vector<std::string_view>& arguments) {
       help = true;
     } else if (argument == "--version") {
       version = true;
+    } else if (argument == "--gloss") {
+      options.gloss = true;
     } else if (argument == scoresOption || argument.starts_with("--scores=")) {
       std::string_view file;
       if (argument == scoresOption) {
@@ -115,7 +117,7 @@ std::optional<std::string> makePrivateFolder(const fs::path& folder) {
 
 std::string usageText(std::string_view program) {
   std::ostringstream text;
-  text << "Usage: " << program << " [--scores FILE]\n"
+  text << "Usage: " << program << " [--scores FILE] [--gloss]\n"
        << "       " << program << " --help | --version\n";
   return text.str();
 }
@@ -135,6 +137,7 @@ std::string helpText(std::string_view program, const std::optional<fs::path>& ta
        << "\n"
        << "Options:\n"
        << "  --scores FILE  keep the winners' table in FILE\n"
+       << "  --gloss        English captions below the picture (a terminal of 80x27)\n"
        << "  --help         show this help and exit\n"
        << "  --version      show the version and exit\n"
        << "\n"
@@ -166,6 +169,7 @@ CommandLine readCommandLine(std::string_view program, const std::vector<std::str
       return answer;
     case Options::Request::play: break;
   }
+  answer.gloss = options.gloss;
   if (!options.scores.empty()) {
     answer.table = options.scores;
     return answer;

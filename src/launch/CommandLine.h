@@ -9,12 +9,13 @@
 
 namespace morvidan {
 
-// What a command line asks for. The game itself has no settings; only the
-// place of the winners' table can be chosen.
+// What a command line asks for. The game itself has no settings; the place
+// of the winners' table can be chosen, and English captions beside the picture.
 struct Options {
   enum class Request { play, help, version, misuse };
   Request request = Request::play;
   std::filesystem::path scores;  // --scores FILE; empty for the player's data folder
+  bool gloss = false;            // --gloss
   std::string error;             // why the command line was refused
 };
 
@@ -42,10 +43,12 @@ std::string helpText(std::string_view program, const std::optional<std::filesyst
 std::string versionText(std::string_view program);
 
 // How a launch goes on: an exit status at once (help, version, misuse or a
-// table folder that cannot be made), or the game with its table's path.
+// table folder that cannot be made), or the game with its table's path and
+// whether the front end captions the picture.
 struct CommandLine {
   std::optional<int> exitStatus;
   std::filesystem::path table;
+  bool gloss = false;
 };
 
 // Answers the command line before anything is drawn: help and version on

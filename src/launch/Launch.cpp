@@ -15,7 +15,7 @@ namespace {
 int playGuarded(const CommandLine& commandLine, const PlayOn& play, std::string& failure) {
   try {
     PosixFileSystem files(commandLine.table);
-    return play(files, failure);
+    return play(files, commandLine, failure);
   } catch (const ProgramExit& exit) {
     return exit.status;
   } catch (const std::exception& error) {

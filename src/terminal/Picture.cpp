@@ -41,9 +41,15 @@ CellLook visibleLook(CellLook look) {
   return look;
 }
 
-Placement placementFor(int terminalRows, int terminalColumns) {
-  if (terminalRows < Screen::rows || terminalColumns < Screen::maxColumns) return {};
-  return {true, (terminalRows - Screen::rows) / 2, (terminalColumns - Screen::maxColumns) / 2};
+Placement placementFor(int terminalRows, int terminalColumns, int rowsBelow) {
+  const int rows = Screen::rows + rowsBelow;
+  if (terminalRows < rows || terminalColumns < Screen::maxColumns) return {};
+  return {true, (terminalRows - rows) / 2, (terminalColumns - Screen::maxColumns) / 2};
+}
+
+std::string tooSmallMessage(int rowsBelow) {
+  return "Please enlarge the terminal to " + std::to_string(Screen::maxColumns) + "x" +
+         std::to_string(Screen::rows + rowsBelow);
 }
 
 int cellWidth(const Screen& screen) { return Screen::maxColumns / screen.columns(); }

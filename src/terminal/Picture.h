@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "console/Screen.h"
 
 namespace morvidan {
@@ -22,18 +24,20 @@ CellLook lookOf(const Screen& screen, int row, int column);
 // blinking. Blanks of one background then look alike and can be erased.
 CellLook visibleLook(CellLook look);
 
-// Where the 80x25 picture stands in a terminal of the given size.
+// Where the 80x25 picture stands in a terminal of the given size, with the
+// rows under it that the captions take (none without them).
 struct Placement {
   bool fits = false;
   int top = 0;   // terminal row of screen row 1, 0-based
   int left = 0;  // terminal column of the picture's first column, 0-based
 };
-Placement placementFor(int terminalRows, int terminalColumns);
+Placement placementFor(int terminalRows, int terminalColumns, int rowsBelow = 0);
 // Terminal columns one screen cell takes: 1 in the 80-column mode, else 2.
 int cellWidth(const Screen& screen);
 
-// The one line shown while the terminal is too small.
-constexpr const char* tooSmallMessage = "Please enlarge the terminal to 80x25";
+// The one line shown while the terminal is too small for the picture and
+// the rows below it.
+std::string tooSmallMessage(int rowsBelow = 0);
 
 // A CGA colour as a curses colour number, for a terminal with that many colours;
 // with fewer than 16 the bright half folds onto the dark one (then shown bold).

@@ -245,9 +245,10 @@ class TerminalSession {
   TerminalWriter writer{TerminalStrings::ofTerminal()};
 };
 
-TerminalPlatform::TerminalPlatform(FileSystem& files)
+TerminalPlatform::TerminalPlatform(FileSystem& files, bool gloss)
     : files_(files), session_(std::make_unique<TerminalSession>()) {
   colours_ = has_colors() ? tigetnum("colors") : 0;
+  if (gloss) captioner_.emplace();
   session_->writer.resize(LINES, COLS);
 }
 
@@ -361,7 +362,7 @@ void TerminalPlatform::resize() {
 }
 
 void TerminalPlatform::draw(const Screen& screen) {
-  Placement place = placementFor(LINES, COLS);
+  Placement place = placementFor(LINES, COLS, rowsBelow());
   int width = cellWidth(screen);
   bool sameLayout = frame_.valid && frame_.fits == place.fits && frame_.place.top == place.top &&
                     frame_.place.left == place.left && frame_.width == width;
@@ -372,11 +373,12 @@ void TerminalPlatform::draw(const Screen& screen) {
     // What the erase left: blanks where it takes the background colour, else
     // nothing known, so that every cell is drawn.
     const CellLook erased = writer.erasesWithBackground() ? blank : CellLook{U'\0', -1, -1, false};
-    frame_ = Frame{true, place.fits, place, width, {}, {}, false};
+    frame_ = Frame{true, place.fits, place, width, {}, {}, false, std::nullopt};
     frame_.cells.fill(erased);
     if (!place.fits) {
-      for (int column = 0; tooSmallMessage[column] != '\0'; ++column) {
-        writer.put(0, column, std::string(1, tooSmallMessage[column]), penFor(blank));
+      const std::string message = tooSmallMessage(rowsBelow());
+      for (int column = 0; column < static_cast<int>(message.size()); ++column) {
+        writer.put(0, column, std::string(1, message[column]), penFor(blank));
       }
     }
   }
@@ -397,9 +399,31 @@ void TerminalPlatform::draw(const Screen& screen) {
     }
   }
   frame_.rowsKnown = place.fits;
+  if (place.fits && captioner_) drawCaptions(screen);
   send();
   presentedScreen_ = &screen;
   presentedVersion_ = screen.version();
+}
+
+// Plain light grey on black, each row as wide as the picture; only the
+// characters that changed are sent.
+void TerminalPlatform::drawCaptions(const Screen& screen) {
+  const Caption& caption = captioner_->follow(screen);
+  const std::array<const std::string*, captionRows> lines = {&caption.status, &caption.message};
+  const Pen pen = penFor(CellLook{});
+  const bool known = frame_.captions.has_value();
+  if (!known) frame_.captions.emplace();
+  for (int line = 0; line < captionRows; ++line) {
+    std::string text = lines[line]->substr(0, Screen::maxColumns);
+    text.resize(Screen::maxColumns, ' ');
+    std::string& drawn = (*frame_.captions)[line];
+    for (int column = 0; column < Screen::maxColumns; ++column) {
+      if (known && drawn[column] == text[column]) continue;
+      session_->writer.put(frame_.place.top + Screen::rows + line, frame_.place.left + column,
+                           std::string(1, text[column]), pen);
+    }
+    drawn = std::move(text);
+  }
 }
 
 Pen TerminalPlatform::penFor(const CellLook& look) const {

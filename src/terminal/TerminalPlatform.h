@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/Platform.h"
+#include "gloss/Gloss.h"
 #include "terminal/Picture.h"
 #include "terminal/TerminalWriter.h"
 
@@ -21,9 +23,10 @@ class TerminalSession;
 // SIGUSR1, ...) ends it with ProgramExit{128 + signal} from the next wait,
 // pump, key or clock reading. A stop (Ctrl+Z, SIGSTOP) and continue leaves
 // the terminal as the shell had it meanwhile and draws the whole picture again.
+// With captions, their rows stand under the picture, which then needs them too.
 class TerminalPlatform : public Platform {
  public:
-  explicit TerminalPlatform(FileSystem& files);
+  explicit TerminalPlatform(FileSystem& files, bool gloss = false);
   ~TerminalPlatform() override;
   TerminalPlatform(const TerminalPlatform&) = delete;
   TerminalPlatform& operator=(const TerminalPlatform&) = delete;
@@ -49,6 +52,8 @@ class TerminalPlatform : public Platform {
     std::array<CellLook, Screen::rows * Screen::maxColumns> cells{};
     std::array<std::uint64_t, Screen::rows> rowVersions{};
     bool rowsKnown = false;
+    // The captions' rows as last drawn; none known after a new layout.
+    std::optional<std::array<std::string, captionRows>> captions;
   };
 
   // Ends the program on a caught signal or a lost terminal; redraws after a
@@ -60,6 +65,8 @@ class TerminalPlatform : public Platform {
   void leaveCurses();
   void resize();
   void draw(const Screen& screen);
+  void drawCaptions(const Screen& screen);
+  int rowsBelow() const { return captioner_ ? captionRows : 0; }
   Pen penFor(const CellLook& look) const;
   void drawCell(int y, int x, const CellLook& look, int width);
   // The frame gathered by the writer, in one write.
@@ -74,6 +81,7 @@ class TerminalPlatform : public Platform {
   std::string outgoing_;
   // The terminal's colours, 0 for none.
   int colours_ = 0;
+  std::optional<Captioner> captioner_;
 };
 
 }  // namespace morvidan

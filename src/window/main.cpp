@@ -4,7 +4,8 @@
 #include "window/WindowPlatform.h"
 
 int main(int argc, char** argv) {
-  return morvidan::launch("morvidan-sdl", argc, argv, [](morvidan::FileSystem& files, std::string& failure) {
+  return morvidan::launch("morvidan-sdl", argc, argv,
+                          [](morvidan::FileSystem& files, const morvidan::CommandLine&, std::string& failure) {
     try {
       morvidan::WindowPlatform platform(files);
       return morvidan::playProgram(platform, failure);

@@ -3,65 +3,9 @@
 # event message to the terminal (seen in its byte stream, however briefly it
 # stands), and the message line is blank again afterwards.
 source "$(dirname "$0")/../support/tmux.sh"
+source "$(dirname "$0")/../support/field_walk.sh"
 
 messages=("ZLATY VALOUN," "PODZEMNI PRAMEN !" "SESUV !!!" "PISKOVEC, SNADNE KOPANI" "SKALA !  DALE TO NEJDE !")
-
-# The character of screen cell (row, column): every cell is two terminal columns.
-declare -a pane
-capture() { mapfile -t pane < <(tm capture-pane -p -t "$session"); }
-cell() { local line=${pane[$1 - 1]}; echo "${line:2*$2-2:1}"; }
-walkable() { (($1 >= 5 && $1 <= 22 && $2 >= 3 && $2 <= 33)) && [[ $(cell "$1" "$2") == " " ]]; }
-
-miner_at() {
-  capture
-  [[ $(cell "$1" "$2") == "♦" ]]
-}
-
-miner_row=0 miner_col=0
-# The keys of a path of earth and open cells from the miner to the deposit at
-# (row, column): straight along one line and then the other. Fails when
-# every such path is blocked.
-plan=()
-plan_path() {
-  local row=$1 column=$2 order r c
-  for order in vertical horizontal; do
-    plan=() r=$miner_row c=$miner_col
-    local ok=1
-    while ((r != row || c != column)); do
-      local step
-      if [[ $order == vertical && r -ne row ]] || ((c == column)); then
-        if ((r < row)); then step=Down r=$((r + 1)); else step=Up r=$((r - 1)); fi
-      else
-        if ((c < column)); then step=Right c=$((c + 1)); else step=Left c=$((c - 1)); fi
-      fi
-      plan+=("$step")
-      if ((r != row || c != column)) && ! walkable "$r" "$c"; then
-        ok=0
-        break
-      fi
-    done
-    ((ok)) && return 0
-  done
-  return 1
-}
-
-# The nearest deposit with a clear path, at most 16 steps away, so that the
-# walk cannot spend the starting money.
-choose_deposit() {
-  local best=99 row column
-  capture
-  for ((row = 5; row <= 22; row++)); do
-    for ((column = 3; column <= 33; column++)); do
-      [[ $(cell "$row" "$column") == "." ]] || continue
-      local distance=$(((row > miner_row ? row - miner_row : miner_row - row) + (column > miner_col ? column - miner_col : miner_col - column)))
-      ((distance < best && distance <= 16)) || continue
-      if plan_path "$row" "$column"; then
-        best=$distance deposit_row=$row deposit_col=$column chosen=("${plan[@]}")
-      fi
-    done
-  done
-  ((best < 99))
-}
 
 message_written() {
   local text
@@ -77,32 +21,10 @@ record_output
 launch
 wait_until 20 "bank line on row 2" shows 2 39 "$(bank_line)"
 
-# Out of the bank, along the surface row into the cage, down to a row with
-# earth beside the shaft and out.
-tm send-keys -t "$session" Right
-wait_until 5 "the miner out of the bank" miner_at 3 27
-exit_row=0
-for row in 13 14 15 16 17 18 19 20 21 22 12 11 10 9 8 7 6 5; do
-  if walkable "$row" 33; then
-    exit_row=$row
-    break
-  fi
-done
-((exit_row)) || fail "no earth beside the shaft"
-tm send-keys -t "$session" Right Right Right Right Right Right Right
-wait_until 5 "the miner in the cage" miner_at 3 35
-for _ in $(seq 4 "$exit_row"); do tm send-keys -t "$session" Down; done
-wait_until 5 "the cage at row $exit_row" miner_at "$exit_row" 35
-tm send-keys -t "$session" Left
-wait_until 5 "the miner out of the cage" miner_at "$exit_row" 33
-miner_row=$exit_row miner_col=33
+into_the_field
 
 # A spring blanks its message before anything is shown: it is known by the
 # water in the deposit's cell, and the miner digs on from where he stands.
-spring_at_deposit() {
-  capture
-  [[ $(cell "$deposit_row" "$deposit_col") == "%" ]]
-}
 message_or_spring() { message_written "$offset" || spring_at_deposit; }
 for attempt in 1 2 3 4 5; do
   choose_deposit || fail "no deposit within reach on attempt $attempt"
@@ -113,15 +35,7 @@ for attempt in 1 2 3 4 5; do
   message_written "$offset" && break
   echo "a spring: digging on"
   ((attempt < 5)) || fail "five springs in a row"
-  # The steps before the last one brought him next to the spring.
-  last=$((${#chosen[@]} - 1))
-  miner_row=$deposit_row miner_col=$deposit_col
-  case ${chosen[last]} in
-    Up) miner_row=$((deposit_row + 1)) ;;
-    Down) miner_row=$((deposit_row - 1)) ;;
-    Left) miner_col=$((deposit_col + 1)) ;;
-    Right) miner_col=$((deposit_col - 1)) ;;
-  esac
+  beside_the_deposit
   wait_until 5 "the miner beside the spring" miner_at "$miner_row" "$miner_col"
 done
 wait_until 8 "blank message line after the event" message_line_blank

@@ -57,6 +57,28 @@ TEST(ParseOptions, EachCommandLine) {
   }
 }
 
+struct GlossCase {
+  std::vector<std::string_view> arguments;
+  bool gloss;
+};
+
+TEST(ParseOptions, CaptionsOnlyWhenAsked) {
+  const std::vector<GlossCase> cases{
+      {{}, false},
+      {{"--gloss"}, true},
+      {{"--scores", "t.scr", "--gloss"}, true},
+      {{"--gloss", "--gloss"}, true},
+      {{"--scores", "--gloss"}, false},
+  };
+  for (const GlossCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    Options options = parseOptions(c.arguments);
+    EXPECT_EQ(options.request, Request::play);
+    EXPECT_EQ(options.gloss, c.gloss);
+  }
+  EXPECT_EQ(parseOptions({"--gloss=de"}).error, "unknown option '--gloss=de'");
+}
+
 struct PlaceCase {
   const char* xdgDataHome;
   const char* home;
@@ -133,6 +155,11 @@ TEST_F(LaunchFolder, LeavesAFolderThatIsThereAsItIs) {
   EXPECT_EQ(modeOf(base / "data/morvidan"), 0755U);
 }
 
+TEST_F(LaunchFolder, CaptionsGoToTheFrontEnd) {
+  EXPECT_TRUE(launch({"--gloss", "--scores", "MORVIDAN.SCR"}, Environment{}).gloss);
+  EXPECT_FALSE(launch({"--scores", "MORVIDAN.SCR"}, Environment{}).gloss);
+}
+
 TEST_F(LaunchFolder, ScoresOptionMakesNothing) {
   std::string home = (base / "home").string();
   CommandLine result = launch({"--scores", "MORVIDAN.SCR"}, Environment{nullptr, home.c_str()});
@@ -162,7 +189,7 @@ TEST_F(LaunchFolder, HelpVersionAndMisuseAnswerAtOnce) {
 
   EXPECT_EQ(launch({"--help"}, environment).exitStatus, 0);
   EXPECT_EQ(errors.str(), "");
-  EXPECT_EQ(out.str().rfind("Usage: morvidan [--scores FILE]\n", 0), 0U);
+  EXPECT_EQ(out.str().rfind("Usage: morvidan [--scores FILE] [--gloss]\n", 0), 0U);
   EXPECT_NE(out.str().find("Winners' table: " + data + "/morvidan/MORVIDAN.SCR\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(data)) << "help makes no folder";
 
@@ -197,7 +224,7 @@ TEST(HelpText, FitsOneScreenful) {
     EXPECT_LE(line.size(), 80U) << line;
   }
   EXPECT_LE(count, 24);
-  for (const char* key : {"arrows", "Esc", "Enter", "A / N", "--scores FILE", "--help", "--version"}) {
+  for (const char* key : {"arrows", "Esc", "Enter", "A / N", "--scores FILE", "--gloss", "--help", "--version"}) {
     EXPECT_NE(text.find(key), std::string::npos) << key;
   }
 }

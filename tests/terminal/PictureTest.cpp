@@ -106,6 +106,30 @@ TEST(Placement, PictureAtTopLeftCentredOrTooSmall) {
   }
 }
 
+// The captions' rows go under the picture, and the picture with them is centred.
+TEST(Placement, RowsBelowThePictureTakeTheirRoom) {
+  struct Case {
+    int rows, columns, below;
+    Placement expected;
+    const char* message;
+  };
+  const Case cases[] = {
+      {27, 80, 2, {true, 0, 0}, "Please enlarge the terminal to 80x27"},
+      {26, 80, 2, {false, 0, 0}, "Please enlarge the terminal to 80x27"},
+      {25, 80, 2, {false, 0, 0}, "Please enlarge the terminal to 80x27"},
+      {31, 100, 2, {true, 2, 10}, "Please enlarge the terminal to 80x27"},
+      {25, 80, 0, {true, 0, 0}, "Please enlarge the terminal to 80x25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + " with " + std::to_string(c.below));
+    Placement place = placementFor(c.rows, c.columns, c.below);
+    EXPECT_EQ(place.fits, c.expected.fits);
+    EXPECT_EQ(place.top, c.expected.top);
+    EXPECT_EQ(place.left, c.expected.left);
+    EXPECT_EQ(tooSmallMessage(c.below), c.message);
+  }
+}
+
 TEST(Placement, FortyColumnCellsAreTwoTerminalColumnsWide) {
   Screen screen;
   EXPECT_EQ(cellWidth(screen), 1);
