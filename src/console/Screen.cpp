@@ -1,6 +1,7 @@
 #include "console/Screen.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "console/Font.h"
 
@@ -16,7 +17,32 @@ constexpr std::uint8_t startColour = 7;
 
 const Cell& Screen::cell(int row, int column) const { return cells_.at(row - 1).at(column - 1); }
 
-std::uint8_t Screen::pixel(int x, int y) const { return pixels_.at(y).at(x); }
+std::uint8_t Screen::pixel(int x, int y) const {
+  if (x < 0 || x >= width || y < 0 || y >= height) throw std::out_of_range("Screen::pixel");
+  const Cell& shown = cells_[y / cellSize][x / cellSize];
+  if (shown.mixed) return mixedPixels_[y][x];
+  return cellPixel(shown, x % cellSize, y % cellSize);
+}
+
+CellPixels Screen::cellPixels(int row, int column) const {
+  const Cell& shown = cell(row, column);
+  CellPixels pixels{};
+  int left = (column - 1) * cellSize;
+  int top = (row - 1) * cellSize;
+  for (int y = 0; y < cellSize; ++y) {
+    for (int x = 0; x < cellSize; ++x) {
+      pixels[y * cellSize + x] = shown.mixed ? mixedPixels_.at(top + y).at(left + x) : cellPixel(shown, x, y);
+    }
+  }
+  return pixels;
+}
+
+// Only the graphics screen draws the glyphs' pixels.
+std::uint8_t Screen::cellPixel(const Cell& shown, int x, int y) const {
+  if (shown.boxed) return shown.boxColour;
+  if (mode_ != ScreenMode::graphics) return 0;
+  return (glyphRows(shown.glyph)[y] & (0x80 >> x)) != 0 ? graphicsGlyphColour : 0;
+}
 
 std::string Screen::rowText(int row) const {
   std::string text;
@@ -35,10 +61,7 @@ std::uint8_t Screen::cellColour(std::uint8_t colour) const {
 }
 
 void Screen::blankRows(int first, int last, std::uint8_t colour) {
-  for (int row = first; row <= last; ++row) {
-    cells_.at(row - 1).fill(Cell{' ', cellColour(colour), false});
-    for (int y = (row - 1) * cellSize; y < row * cellSize; ++y) pixels_[y].fill(0);
-  }
+  for (int row = first; row <= last; ++row) cells_.at(row - 1).fill(Cell{' ', cellColour(colour)});
   changed(first, last);
 }
 
@@ -50,26 +73,22 @@ void Screen::changed(int first, int last) {
 void Screen::clearAll() { blankRows(1, rows, startColour); }
 
 void Screen::putGlyph(int row, int column, std::uint8_t glyph, std::uint8_t colour) {
-  cells_.at(row - 1).at(column - 1) = Cell{glyph, cellColour(colour), false};
-  if (mode_ == ScreenMode::graphics) drawGlyphPixels(row, column, glyph);
+  cells_.at(row - 1).at(column - 1) = Cell{glyph, cellColour(colour)};
   changed(row, row);
-}
-
-void Screen::drawGlyphPixels(int row, int column, std::uint8_t glyph) {
-  const std::uint8_t* pattern = glyphRows(glyph);
-  for (int line = 0; line < cellSize; ++line) {
-    auto& pixelRow = pixels_.at((row - 1) * cellSize + line);
-    for (int bit = 0; bit < cellSize; ++bit) {
-      bool lit = (pattern[line] & (0x80 >> bit)) != 0;
-      pixelRow.at((column - 1) * cellSize + bit) = lit ? graphicsGlyphColour : 0;
-    }
-  }
 }
 
 void Screen::scrollUp(std::uint8_t colour) {
   constexpr int lastScrolled = rows - 1;
+  for (int row = 1; row < lastScrolled; ++row) {
+    for (int column = 0; column < width / cellSize; ++column) {
+      if (!cells_[row][column].mixed) continue;
+      for (int y = 0; y < cellSize; ++y) {
+        auto from = mixedPixels_[row * cellSize + y].begin() + column * cellSize;
+        std::copy(from, from + cellSize, mixedPixels_[(row - 1) * cellSize + y].begin() + column * cellSize);
+      }
+    }
+  }
   std::move(cells_.begin() + 1, cells_.begin() + lastScrolled, cells_.begin());
-  std::move(pixels_.begin() + cellSize, pixels_.begin() + lastScrolled * cellSize, pixels_.begin());
   blankRows(lastScrolled, lastScrolled, colour);
   changed(1, lastScrolled);
 }
@@ -80,10 +99,40 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   int top = std::max(std::min(y1, y2), 0);
   int bottom = std::min(std::max(y1, y2), height - 1);
   if (left > right || top > bottom) return;
-  for (int y = top; y <= bottom; ++y) std::fill(pixels_[y].begin() + left, pixels_[y].begin() + right + 1, colour);
-  for (int row = top / cellSize; row <= bottom / cellSize; ++row)
-    for (int column = left / cellSize; column <= right / cellSize; ++column) cells_[row][column].boxed = true;
+  for (int row = top / cellSize; row <= bottom / cellSize; ++row) {
+    for (int column = left / cellSize; column <= right / cellSize; ++column) {
+      boxCell(row, column, left, top, right, bottom, colour);
+    }
+  }
   changed(top / cellSize + 1, bottom / cellSize + 1);
+}
+
+// A box over the whole cell leaves one colour; over part of it, the cell's
+// pixels are kept one by one from then on.
+void Screen::boxCell(int row, int column, int left, int top, int right, int bottom, std::uint8_t colour) {
+  Cell& boxed = cells_[row][column];
+  int cellLeft = column * cellSize;
+  int cellTop = row * cellSize;
+  int cellRight = cellLeft + cellSize - 1;
+  int cellBottom = cellTop + cellSize - 1;
+  if (left <= cellLeft && right >= cellRight && top <= cellTop && bottom >= cellBottom) {
+    boxed.boxed = true;
+    boxed.boxColour = colour;
+    boxed.mixed = false;
+    return;
+  }
+  if (!boxed.mixed) {
+    CellPixels pixels = cellPixels(row + 1, column + 1);
+    for (int y = 0; y < cellSize; ++y) {
+      std::copy_n(pixels.begin() + y * cellSize, cellSize, mixedPixels_[cellTop + y].begin() + cellLeft);
+    }
+  }
+  boxed.boxed = true;
+  boxed.mixed = true;
+  for (int y = std::max(top, cellTop); y <= std::min(bottom, cellBottom); ++y) {
+    std::fill(mixedPixels_[y].begin() + std::max(left, cellLeft), mixedPixels_[y].begin() + std::min(right, cellRight) + 1,
+              colour);
+  }
 }
 
 }  // namespace morvidan

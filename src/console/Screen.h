@@ -8,15 +8,24 @@ namespace morvidan {
 
 enum class ScreenMode { startUp, text, graphics };
 
-// What one character cell holds. The window back end shows the pixels; the
-// terminal back end and the tests read these cells.
+// What one character cell holds. The back ends draw from these cells; those
+// that show pixels make them from the cells when they present.
 struct Cell {
   std::uint8_t glyph = ' ';
   // Text screens: colour 0 to 31 (16 to 31 blink). Graphics screen: always 3.
   std::uint8_t colour = 7;
   // A box has covered some of the cell's pixels since its glyph was printed.
   bool boxed = false;
+  // Of a boxed cell: every pixel has the colour of the last box, which
+  // covered the whole cell...
+  std::uint8_t boxColour = 0;
+  // ...unless boxes covered only part of it since: the screen then keeps
+  // the cell's pixels one by one.
+  bool mixed = false;
 };
+
+// Colours 0 to 3 of a cell's 8x8 pixels, row by row.
+using CellPixels = std::array<std::uint8_t, 64>;
 
 // The display model: the start-up text mode (80x25), the 40x25 text screen
 // and the 320x200 four-colour graphics plane with its 40x25 cells.
@@ -33,6 +42,8 @@ class Screen {
   const Cell& cell(int row, int column) const;
   // Graphics plane only: colour 0 to 3 of pixel (x, y).
   std::uint8_t pixel(int x, int y) const;
+  // The graphics plane's pixels of one cell.
+  CellPixels cellPixels(int row, int column) const;
   // Bumped by every change, so a back end can skip presenting an unchanged screen.
   std::uint64_t version() const { return version_; }
   // The version of the row's last change, so that a back end can pass over
@@ -56,13 +67,17 @@ class Screen {
 
  private:
   std::uint8_t cellColour(std::uint8_t colour) const;
-  void drawGlyphPixels(int row, int column, std::uint8_t glyph);
+  // Pixel (x, y) of the cell (0 to 7 each way), from what the cell holds.
+  std::uint8_t cellPixel(const Cell& cell, int x, int y) const;
+  // The part of a box that falls in one cell (0-based); cell pixels inclusive.
+  void boxCell(int row, int column, int left, int top, int right, int bottom, std::uint8_t colour);
   // A new version, which rows first..last take as theirs.
   void changed(int first, int last);
 
   ScreenMode mode_ = ScreenMode::startUp;
   std::array<std::array<Cell, maxColumns>, rows> cells_{};
-  std::array<std::array<std::uint8_t, width>, height> pixels_{};
+  // The pixels of the mixed cells; what the others hold here means nothing.
+  std::array<std::array<std::uint8_t, width>, height> mixedPixels_{};
   std::uint64_t version_ = 0;
   std::array<std::uint64_t, rows> rowVersions_{};
 };

@@ -9,9 +9,14 @@ namespace {
 constexpr int glyphSize = 8;
 
 void drawGraphics(const Screen& screen, Picture& picture) {
-  for (int y = 0; y < Screen::height; ++y) {
-    for (int x = 0; x < Screen::width; ++x) {
-      picture.pixels[static_cast<std::size_t>(y) * picture.width + x] = graphicsPalette[screen.pixel(x, y) & 3];
+  for (int row = 1; row <= Screen::rows; ++row) {
+    for (int column = 1; column <= screen.columns(); ++column) {
+      CellPixels pixels = screen.cellPixels(row, column);
+      for (int y = 0; y < glyphSize; ++y) {
+        Rgb* line = &picture.pixels[static_cast<std::size_t>((row - 1) * glyphSize + y) * picture.width +
+                                    (column - 1) * glyphSize];
+        for (int x = 0; x < glyphSize; ++x) line[x] = graphicsPalette[pixels[y * glyphSize + x] & 3];
+      }
     }
   }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -228,6 +229,79 @@ std::vector<int> changedRows(const Screen& screen, const std::vector<std::uint64
     if (screen.rowVersion(row) != before[row - 1]) rows.push_back(row);
   }
   return rows;
+}
+
+// The graphics plane painted as the original paints it, one pixel after the
+// other: glyphs and boxes over what was there, scrolls moving the pixels.
+struct PaintedPlane {
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(Screen::width * Screen::height, 0);
+
+  std::uint8_t& at(int x, int y) { return pixels[y * Screen::width + x]; }
+  void glyph(int row, int column, std::uint8_t code) {
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        at((column - 1) * 8 + x, (row - 1) * 8 + y) = (glyphRows(code)[y] & (0x80 >> x)) ? 3 : 0;
+  }
+  void box(int left, int top, int right, int bottom, std::uint8_t colour) {
+    for (int y = std::max(top, 0); y <= std::min(bottom, Screen::height - 1); ++y)
+      for (int x = std::max(left, 0); x <= std::min(right, Screen::width - 1); ++x) at(x, y) = colour;
+  }
+  void scroll() {
+    std::copy(pixels.begin() + 8 * Screen::width, pixels.begin() + 24 * 8 * Screen::width, pixels.begin());
+    std::fill(pixels.begin() + 23 * 8 * Screen::width, pixels.begin() + 24 * 8 * Screen::width, 0);
+  }
+};
+
+// Pixels that differ between the screen (each pixel alone, and cell by cell) and the painted plane.
+int differingPixels(const Screen& screen, PaintedPlane& painted) {
+  int differing = 0;
+  for (int row = 1; row <= Screen::rows; ++row)
+    for (int column = 1; column <= 40; ++column) {
+      CellPixels cell = screen.cellPixels(row, column);
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+          int px = (column - 1) * 8 + x;
+          int py = (row - 1) * 8 + y;
+          std::uint8_t expected = painted.at(px, py);
+          differing += (cell[y * 8 + x] != expected) + (screen.pixel(px, py) != expected);
+        }
+    }
+  return differing;
+}
+
+// Boxes on cell borders and across them, glyphs over boxes, boxes over
+// boxes and scrolls, in an order drawn from a fixed seed.
+TEST(GraphicsPixels, TheCellsGiveThePixelsOfEveryGlyphAndBoxInTheOrderDrawn) {
+  Screen screen;
+  screen.setMode(ScreenMode::graphics);
+  PaintedPlane painted;
+  std::uint32_t seed = 2024;
+  auto draw = [&seed](int n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int step = 1; step <= 600; ++step) {
+    int kind = draw(10);
+    if (kind < 5) {
+      int row = draw(25) + 1, column = draw(40) + 1;
+      auto code = static_cast<std::uint8_t>(draw(256));
+      screen.putGlyph(row, column, code, 7);
+      painted.glyph(row, column, code);
+    } else if (kind < 9) {
+      // Small boxes mostly, so that cells are covered in part, again and again.
+      int x = draw(330) - 5, y = draw(210) - 5;
+      int x2 = x + draw(kind == 8 ? 120 : 12) - 2, y2 = y + draw(kind == 8 ? 80 : 12) - 2;
+      auto colour = static_cast<std::uint8_t>(draw(4));
+      screen.fillBox(x, y, x2, y2, colour);
+      painted.box(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2), colour);
+    } else {
+      screen.scrollUp(7);
+      painted.scroll();
+    }
+    if (step % 50 == 0) {
+      ASSERT_EQ(differingPixels(screen, painted), 0) << "after step " << step;
+    }
+  }
 }
 
 TEST(RowVersions, AChangeMovesTheVersionsOfItsRowsAndNoOthers) {
