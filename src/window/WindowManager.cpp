@@ -74,10 +74,7 @@ bool windowManagerFillsScreen(SDL_Window* window) {
   return managerWindow(display).has_value() && supportsFullScreen(display);
 }
 
-void forgiveMessagesToGoneWindows(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+void forgiveMessagesToGoneWindows() {
   XErrorHandler previous = XSetErrorHandler(forgivingHandler);
   if (previous != forgivingHandler) xlibHandler = previous;
 }

@@ -13,6 +13,8 @@ bool windowManagerFillsScreen(SDL_Window* window);
 // A message SDL sends to one of its own windows (the wake-up of an event
 // wait) can reach the server after the window is gone; Xlib's own handler
 // would end the program for that error. Every other error still goes to it.
-void forgiveMessagesToGoneWindows(SDL_Window* window);
+// Called before SDL starts: SDL keeps the handler it finds and puts it back
+// when it quits, before its last connection's queued messages reach the server.
+void forgiveMessagesToGoneWindows();
 
 }  // namespace morvidan

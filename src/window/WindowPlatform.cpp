@@ -56,6 +56,7 @@ WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen) : files_
   chooseVisibleDrivers();
   // The quit signals come as events of their own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  forgiveMessagesToGoneWindows();
   try {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(sdlFailure());
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -89,7 +90,6 @@ void WindowPlatform::openWindow() {
   window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shapeWidth * scale,
                              shapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw WindowUnavailable(sdlFailure());
-  forgiveMessagesToGoneWindows(window_);
   SDL_Rect bounds = displayBounds();
   SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
   // Ahead of the renderer's own watch, which makes a frame buffer of the new size.
