@@ -68,13 +68,30 @@ void Screen::blankRows(int first, int last, std::uint8_t colour) {
 void Screen::changed(int first, int last) {
   ++version_;
   for (int row = first; row <= last; ++row) rowVersions_.at(row - 1) = version_;
+  changesFrom_ = version_;
+  changeCount_ = 0;
+}
+
+void Screen::changedCell(int row, int column) {
+  if (changeCount_ == keptChanges) {
+    changed(row, row);
+    return;
+  }
+  ++version_;
+  rowVersions_[row - 1] = version_;
+  changes_[changeCount_++] = static_cast<std::uint16_t>((row - 1) * maxColumns + column - 1);
+}
+
+std::optional<std::span<const std::uint16_t>> Screen::cellsChangedSince(std::uint64_t version) const {
+  if (version < changesFrom_ || version > version_) return std::nullopt;
+  return std::span<const std::uint16_t>(changes_.data() + (version - changesFrom_), changeCount_ - (version - changesFrom_));
 }
 
 void Screen::clearAll() { blankRows(1, rows, startColour); }
 
 void Screen::putGlyph(int row, int column, std::uint8_t glyph, std::uint8_t colour) {
   cells_.at(row - 1).at(column - 1) = Cell{glyph, cellColour(colour)};
-  changed(row, row);
+  changedCell(row, column);
 }
 
 void Screen::scrollUp(std::uint8_t colour) {
@@ -104,7 +121,11 @@ void Screen::fillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
       boxCell(row, column, left, top, right, bottom, colour);
     }
   }
-  changed(top / cellSize + 1, bottom / cellSize + 1);
+  if (top / cellSize == bottom / cellSize && left / cellSize == right / cellSize) {
+    changedCell(top / cellSize + 1, left / cellSize + 1);
+  } else {
+    changed(top / cellSize + 1, bottom / cellSize + 1);
+  }
 }
 
 // A box over the whole cell leaves one colour; over part of it, the cell's

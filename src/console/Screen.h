@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 
 namespace morvidan {
@@ -49,6 +51,12 @@ class Screen {
   // The version of the row's last change, so that a back end can pass over
   // the rows that did not change since it drew them.
   std::uint64_t rowVersion(int row) const { return rowVersions_.at(row - 1); }
+  // The cells changed since the given version, as (row - 1) * maxColumns +
+  // column - 1, oldest first, a cell as often as it changed; none when the
+  // screen no longer knows (a change of more than one cell came since, or
+  // more changes than it keeps), so that a back end that drew the screen at
+  // that version looks at these cells only.
+  std::optional<std::span<const std::uint16_t>> cellsChangedSince(std::uint64_t version) const;
 
   // The glyphs of one row as bytes (columns() of them), for tests and diagnostics.
   std::string rowText(int row) const;
@@ -73,6 +81,8 @@ class Screen {
   void boxCell(int row, int column, int left, int top, int right, int bottom, std::uint8_t colour);
   // A new version, which rows first..last take as theirs.
   void changed(int first, int last);
+  // A new version that changed this one cell only.
+  void changedCell(int row, int column);
 
   ScreenMode mode_ = ScreenMode::startUp;
   std::array<std::array<Cell, maxColumns>, rows> cells_{};
@@ -80,6 +90,11 @@ class Screen {
   std::array<std::array<std::uint8_t, width>, height> mixedPixels_{};
   std::uint64_t version_ = 0;
   std::array<std::uint64_t, rows> rowVersions_{};
+  // The cells changed one at a time since version changesFrom_, one per version.
+  static constexpr std::size_t keptChanges = 256;
+  std::array<std::uint16_t, keptChanges> changes_{};
+  std::size_t changeCount_ = 0;
+  std::uint64_t changesFrom_ = 0;
 };
 
 }  // namespace morvidan

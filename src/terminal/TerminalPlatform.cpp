@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -386,16 +387,11 @@ void TerminalPlatform::draw(const Screen& screen) {
   session_->input.dropKeys(!place.fits);
   if (place.fits) {
     bool rowsKnown = frame_.rowsKnown && presentedScreen_ == &screen;
-    for (int row = 1; row <= Screen::rows; ++row) {
-      if (rowsKnown && frame_.rowVersions[row - 1] == screen.rowVersion(row)) continue;
-      frame_.rowVersions[row - 1] = screen.rowVersion(row);
-      for (int column = 1; column <= screen.columns(); ++column) {
-        CellLook look = visibleLook(lookOf(screen, row, column));
-        CellLook& drawn = frame_.cells[(row - 1) * Screen::maxColumns + column - 1];
-        if (look == drawn) continue;
-        drawn = look;
-        drawCell(place.top + row - 1, place.left + (column - 1) * width, look, width);
-      }
+    auto changes = rowsKnown ? screen.cellsChangedSince(presentedVersion_) : std::nullopt;
+    if (changes) {
+      drawCells(screen, *changes);
+    } else {
+      drawRows(screen, rowsKnown);
     }
   }
   frame_.rowsKnown = place.fits;
@@ -424,6 +420,36 @@ void TerminalPlatform::drawCaptions(const Screen& screen) {
     }
     drawn = std::move(text);
   }
+}
+
+// In the order of the rows and columns, so that the cursor moves as little
+// as it would for a drawing of their rows.
+void TerminalPlatform::drawCells(const Screen& screen, std::span<const std::uint16_t> changes) {
+  std::array<std::uint16_t, Screen::rows * Screen::maxColumns> order;
+  auto end = std::copy(changes.begin(), changes.end(), order.begin());
+  std::sort(order.begin(), end);
+  end = std::unique(order.begin(), end);
+  for (auto place = order.begin(); place != end; ++place) {
+    int row = *place / Screen::maxColumns + 1;
+    frame_.rowVersions[row - 1] = screen.rowVersion(row);
+    drawChanged(screen, row, *place % Screen::maxColumns + 1);
+  }
+}
+
+void TerminalPlatform::drawRows(const Screen& screen, bool rowsKnown) {
+  for (int row = 1; row <= Screen::rows; ++row) {
+    if (rowsKnown && frame_.rowVersions[row - 1] == screen.rowVersion(row)) continue;
+    frame_.rowVersions[row - 1] = screen.rowVersion(row);
+    for (int column = 1; column <= screen.columns(); ++column) drawChanged(screen, row, column);
+  }
+}
+
+void TerminalPlatform::drawChanged(const Screen& screen, int row, int column) {
+  CellLook look = visibleLook(lookOf(screen, row, column));
+  CellLook& drawn = frame_.cells[(row - 1) * Screen::maxColumns + column - 1];
+  if (look == drawn) return;
+  drawn = look;
+  drawCell(frame_.place.top + row - 1, frame_.place.left + (column - 1) * frame_.width, look, frame_.width);
 }
 
 Pen TerminalPlatform::penFor(const CellLook& look) const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "console/Platform.h"
@@ -65,6 +66,12 @@ class TerminalPlatform : public Platform {
   void leaveCurses();
   void resize();
   void draw(const Screen& screen);
+  // The cells the screen says changed since the frame was drawn.
+  void drawCells(const Screen& screen, std::span<const std::uint16_t> changes);
+  // Every row whose version moved (all of them when the versions are not known).
+  void drawRows(const Screen& screen, bool rowsKnown);
+  // The cell as it looks now, where the frame shows it otherwise.
+  void drawChanged(const Screen& screen, int row, int column);
   void drawCaptions(const Screen& screen);
   int rowsBelow() const { return captioner_ ? captionRows : 0; }
   Pen penFor(const CellLook& look) const;

@@ -336,6 +336,57 @@ TEST(RowVersions, AChangeMovesTheVersionsOfItsRowsAndNoOthers) {
   }
 }
 
+// The changes since a version as (row, column) pairs; "unknown" when the screen no longer knows.
+std::string changesSince(const Screen& screen, std::uint64_t version) {
+  auto changes = screen.cellsChangedSince(version);
+  if (!changes) return "unknown";
+  std::string text;
+  for (std::uint16_t place : *changes) {
+    text += "(" + std::to_string(place / Screen::maxColumns + 1) + "," + std::to_string(place % Screen::maxColumns + 1) + ")";
+  }
+  return text;
+}
+
+TEST(ChangedCells, OneCellChangesAreKeptInOrderAndLargerChangesForgetThem) {
+  struct Case {
+    const char* change;
+    void (*apply)(Screen&);
+    std::string since;
+  };
+  const Case cases[] = {
+      {"nothing", [](Screen&) {}, ""},
+      {"glyphs, one twice", [](Screen& s) { s.putGlyph(7, 3, 'A', 7); s.putGlyph(1, 40, 'B', 7); s.putGlyph(7, 3, ' ', 7); },
+       "(7,3)(1,40)(7,3)"},
+      {"a box inside one cell", [](Screen& s) { s.fillBox(17, 9, 18, 15, 2); }, "(2,3)"},
+      {"a box over two cells", [](Screen& s) { s.fillBox(15, 9, 16, 9, 2); }, "unknown"},
+      {"a glyph after a box over rows", [](Screen& s) { s.fillBox(0, 0, 319, 30, 1); s.putGlyph(9, 9, 'x', 7); },
+       "unknown"},
+      {"blank rows", [](Screen& s) { s.blankRows(3, 3, 7); }, "unknown"},
+      {"a scroll", [](Screen& s) { s.scrollUp(7); }, "unknown"},
+      {"more glyphs than are kept", [](Screen& s) { for (int n = 0; n < 300; ++n) s.putGlyph(5, n % 40 + 1, 'x', 7); },
+       "unknown"},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.setMode(ScreenMode::graphics);
+    std::uint64_t version = screen.version();
+    c.apply(screen);
+    EXPECT_EQ(changesSince(screen, version), c.since) << c.change;
+    EXPECT_EQ(changesSince(screen, screen.version()), "") << c.change << ": nothing since the last version";
+  }
+}
+
+TEST(ChangedCells, AVersionInTheMiddleGetsTheChangesAfterIt) {
+  Screen screen;
+  screen.setMode(ScreenMode::graphics);
+  screen.putGlyph(2, 2, 'a', 7);
+  std::uint64_t middle = screen.version();
+  screen.putGlyph(3, 3, 'b', 7);
+  screen.fillBox(0, 0, 7, 7, 1);
+  EXPECT_EQ(changesSince(screen, middle), "(3,3)(1,1)");
+  EXPECT_EQ(changesSince(screen, middle - 2), "unknown") << "before the mode's clearing";
+}
+
 TEST_F(Keyboard, PollKeyNeverWaitsAndGivesKeysInOrder) {
   EXPECT_EQ(console.pollKey(), "");
   platform.typeEach({keys::up, "a", keys::escape});

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What one move of the game sends to the terminal (tmux pipe-pane around each
-# frame): a step on foot at most 20 bytes, a dig, which also rewrites the
-# money, at most 36. The byte counts are the program's own choice, the same
-# on any machine. Also printed, for ./bench and the README: a lift step, the
+# frame): a step on foot at most 10 bytes, a dig, which also rewrites the
+# money, at most 27, a lift step at most 43. The byte counts are the
+# program's own choice, the same on any machine. Also printed, for ./bench and the README: a lift step, the
 # launch up to the field, a full redraw after a resize, and the CPU the game
 # spends per step on foot (which a loaded machine stretches, so no limit here).
 #   bash tests/terminal/frame_bytes_test.sh BUILD_DIR
@@ -67,8 +67,9 @@ cpu=$(($(cpu_nanoseconds "$game_pid") - before))
 echo "bytes to the terminal: step on foot $step, dig $dig, lift step $lift, leaving the bank $leave," \
   "launch to the field $(wc -c < "$work/launch"), full redraw after a resize $(wc -c < "$work/redraw")"
 echo "CPU per step on foot (game and terminal, waits included): $((cpu / 40000)) microseconds"
-((step <= 20)) || fail "a step on foot sent $step bytes: $(cat -v "$work/step")"
-((dig <= 36)) || fail "a dig sent $dig bytes: $(cat -v "$work/dig")"
+((step <= 10)) || fail "a step on foot sent $step bytes: $(cat -v "$work/step")"
+((dig <= 27)) || fail "a dig sent $dig bytes: $(cat -v "$work/dig")"
+((lift <= 43)) || fail "a lift step sent $lift bytes: $(cat -v "$work/lift")"
 tm send-keys -t "$session" Escape
 wait_until 5 "the play-again prompt" shows 23 1 "$(doubled "KONEC HRY")"
 tm send-keys -t "$session" n
