@@ -15,15 +15,28 @@ struct Area {
 inline constexpr int shapeWidth = 320;
 inline constexpr int shapeHeight = 240;
 
-// Where the picture goes in an output of the given size: the 4:3 shape at the
-// largest whole multiple that fits, centred; in an output too small for one
-// multiple, the largest 4:3 area that fits, centred.
-Area fitPicture(int outputWidth, int outputHeight);
+// A strip for captions under the picture, as wide as it, this many of the
+// shape's pixels tall: two rows of 80 columns of 8x8 glyphs (640x16) with a
+// margin of 4 above and below, at half the picture's scale.
+inline constexpr int captionStripHeight = 12;
+inline constexpr int captionTextWidth = 640;
+inline constexpr int captionTextHeight = 24;
 
-// The whole multiple of the shape that a new window gets on a desktop of the
-// given usable size: as large as fits with room for the window's frame, at
-// most 3, at least 1.
-int windowScale(int desktopWidth, int desktopHeight);
+// Where the picture goes in an output of the given size, with a strip of
+// stripHeight (0 or captionStripHeight) under it: the 4:3 shape and the strip
+// at the largest whole multiple that fits, centred; in an output too small
+// for one multiple, the largest such area that fits, centred.
+Area fitPicture(int outputWidth, int outputHeight, int stripHeight = 0);
+// The strip under a picture placed by fitPicture.
+Area stripUnder(const Area& picture, int stripHeight);
+// Where the captions' 640x24 pixels go in the strip: whole multiples of them
+// centred where the strip holds one (drawn crisp), else the whole strip.
+Area captionTextIn(const Area& strip);
+
+// The whole multiple of the shape (with the strip) that a new window gets on a
+// desktop of the given usable size: as large as fits with room for the
+// window's frame, at most 3, at least 1.
+int windowScale(int desktopWidth, int desktopHeight, int stripHeight = 0);
 
 // The largest whole enlargement of a picture that fits the area on each side
 // (at least 1): every picture row becomes the same number of rows, and only

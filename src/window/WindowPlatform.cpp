@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "posix/Clock.h"
+#include "window/CaptionStrip.h"
 #include "window/Keys.h"
 #include "window/TimedWait.h"
 #include "window/WindowManager.h"
@@ -52,7 +53,8 @@ std::string sdlFailure() { return failure(SDL_GetError()); }
 
 }  // namespace
 
-WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen) : files_(files) {
+WindowPlatform::WindowPlatform(FileSystem& files, UnseenDrivers unseen, bool gloss) : files_(files) {
+  if (gloss) captioner_.emplace();
   chooseVisibleDrivers();
   // The quit signals come as events of their own.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -86,9 +88,9 @@ void WindowPlatform::closeAll() {
 void WindowPlatform::openWindow() {
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
-  int scale = windowScale(desktop.w, desktop.h);
+  int scale = windowScale(desktop.w, desktop.h, stripHeight());
   window_ = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shapeWidth * scale,
-                             shapeHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             (shapeHeight + stripHeight()) * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw WindowUnavailable(sdlFailure());
   SDL_Rect bounds = displayBounds();
   SDL_SetWindowMaximumSize(window_, bounds.w, bounds.h);
@@ -252,6 +254,8 @@ int WindowPlatform::keepWithinDisplay(void* platform, SDL_Event* event) {
 void WindowPlatform::show(const Screen& screen) {
   bool changed = &screen != shownScreen_ || screen.version() != shownVersion_;
   if (changed) shownBlinking_ = hasBlinkingCells(screen);
+  const bool captionChanged = changed && captioner_ && captioner_->follow(screen) != shownCaption_;
+  if (captionChanged) shownCaption_ = captioner_->caption();
   BlinkPhase phase = shownBlinking_ ? blinkPhaseAt(static_cast<long long>(SDL_GetTicks64())) : BlinkPhase::visible;
   if (!changed && !stale_ && phase == shownPhase_) return;
   shownScreen_ = &screen;
@@ -260,7 +264,8 @@ void WindowPlatform::show(const Screen& screen) {
   Picture picture = drawPicture(screen, phase);
   // A change of the model that shows the same pixels (the cage drawn again
   // where it stands) is no new frame.
-  if (!stale_ && picture.width == shownPicture_.width && picture.pixels == shownPicture_.pixels) return;
+  if (!stale_ && !captionChanged && picture.width == shownPicture_.width && picture.pixels == shownPicture_.pixels)
+    return;
   shownPicture_ = std::move(picture);
   stale_ = false;
   draw();
@@ -270,6 +275,15 @@ void WindowPlatform::draw() {
   const Picture& picture = shownPicture_;
   ensureTextures(picture.width, picture.height, pictureArea());
   SDL_UpdateTexture(texture_, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(Rgb)));
+  if (captioner_) {
+    if (captionTexture_ == nullptr) {
+      captionTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          captionTextWidth, captionTextHeight);
+      if (captionTexture_ == nullptr) throw WindowUnavailable(sdlFailure());
+    }
+    const Picture caption = drawCaption(shownCaption_);
+    SDL_UpdateTexture(captionTexture_, nullptr, caption.pixels.data(), caption.width * static_cast<int>(sizeof(Rgb)));
+  }
   compose();
   SDL_RenderPresent(renderer_);
   ++framesDrawn_;
@@ -291,6 +305,13 @@ void WindowPlatform::compose() {
   if (texture_ == nullptr) return;
   SDL_Rect target{area.x, area.y, area.width, area.height};
   SDL_RenderCopy(renderer_, enlarged_, nullptr, &target);
+  if (captionTexture_ == nullptr) return;
+  // Crisp at a whole multiple of the glyphs, smoothed in a strip too small for one.
+  const Area text = captionTextIn(stripArea());
+  const bool whole = text.width % captionTextWidth == 0 && text.height == text.width / captionTextWidth * captionTextHeight;
+  SDL_SetTextureScaleMode(captionTexture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_Rect strip{text.x, text.y, text.width, text.height};
+  SDL_RenderCopy(renderer_, captionTexture_, nullptr, &strip);
 }
 
 void WindowPlatform::ensureTextures(int width, int height, const Area& area) {
@@ -314,8 +335,10 @@ void WindowPlatform::ensureTextures(int width, int height, const Area& area) {
 }
 
 void WindowPlatform::destroyTextures() {
+  if (captionTexture_ != nullptr) SDL_DestroyTexture(captionTexture_);
   if (enlarged_ != nullptr) SDL_DestroyTexture(enlarged_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  captionTexture_ = nullptr;
   enlarged_ = nullptr;
   texture_ = nullptr;
 }
@@ -325,7 +348,12 @@ Area WindowPlatform::pictureArea() const {
   int height = 0;
   // The renderer's real size: on a high-DPI display it exceeds the window's.
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  return fitPicture(width, height);
+  return fitPicture(width, height, stripHeight());
+}
+
+Area WindowPlatform::stripArea() const {
+  if (!captioner_) return {};
+  return stripUnder(pictureArea(), captionStripHeight);
 }
 
 Picture WindowPlatform::readOutput() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/Platform.h"
+#include "gloss/Gloss.h"
 #include "picture/Layout.h"
 #include "picture/Picture.h"
 #include "window/Bell.h"
@@ -27,9 +28,10 @@ enum class UnseenDrivers { refused, allowed };
 
 // The game in a window: the screen model's own pixels at the original 4:3
 // shape, the keyboard as the original keyboard buffer, the bell as a tone.
+// With captions, a strip under the picture shows them.
 class WindowPlatform : public Platform {
  public:
-  explicit WindowPlatform(FileSystem& files, UnseenDrivers unseen = UnseenDrivers::refused);
+  explicit WindowPlatform(FileSystem& files, UnseenDrivers unseen = UnseenDrivers::refused, bool gloss = false);
   WindowPlatform(const WindowPlatform&) = delete;
   WindowPlatform& operator=(const WindowPlatform&) = delete;
   ~WindowPlatform() override;
@@ -47,6 +49,9 @@ class WindowPlatform : public Platform {
   // The output's pixels as the last frame drew them.
   Picture readOutput();
   Area pictureArea() const;
+  // The captions' strip under the picture (empty without captions), and what it shows.
+  Area stripArea() const;
+  const Caption& shownCaption() const { return shownCaption_; }
   BlinkPhase shownPhase() const { return shownPhase_; }
   // Frames presented so far: a screen whose picture did not change presents none.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
@@ -80,6 +85,7 @@ class WindowPlatform : public Platform {
   // The picture's texture and its whole-number enlargement for the area.
   void ensureTextures(int width, int height, const Area& area);
   void destroyTextures();
+  int stripHeight() const { return captioner_ ? captionStripHeight : 0; }
 
   // First made and last gone: it blocks its signals before SDL starts a thread.
   QuitSignals quitSignals_;
@@ -103,6 +109,9 @@ class WindowPlatform : public Platform {
   bool shownBlinking_ = false;
   // The pixels of the last frame presented.
   Picture shownPicture_;
+  std::optional<Captioner> captioner_;
+  Caption shownCaption_;
+  SDL_Texture* captionTexture_ = nullptr;
   // The window lost or resized its contents since the last frame.
   bool stale_ = true;
   std::uint64_t framesDrawn_ = 0;

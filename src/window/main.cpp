@@ -5,9 +5,9 @@
 
 int main(int argc, char** argv) {
   return morvidan::launch("morvidan-sdl", argc, argv,
-                          [](morvidan::FileSystem& files, const morvidan::CommandLine&, std::string& failure) {
+                          [](morvidan::FileSystem& files, const morvidan::CommandLine& commandLine, std::string& failure) {
     try {
-      morvidan::WindowPlatform platform(files);
+      morvidan::WindowPlatform platform(files, morvidan::UnseenDrivers::refused, commandLine.gloss);
       return morvidan::playProgram(platform, failure);
     } catch (const morvidan::WindowUnavailable& unavailable) {
       std::cerr << unavailable.what() << '\n'

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace morvidan {
 namespace {
@@ -51,6 +52,38 @@ TEST(Layout, PictureKeepsItsShapeInsideAnyOutputCentred) {
       }
     }
   }
+}
+
+// With captions the strip goes under the picture, and the two are centred together.
+TEST(Layout, CaptionStripUnderThePicture) {
+  struct Case {
+    int outputWidth;
+    int outputHeight;
+    Area picture;
+    Area strip;
+    Area text;
+  };
+  const Case table[] = {
+      {960, 756, {0, 0, 960, 720}, {0, 720, 960, 36}, {160, 726, 640, 24}},
+      {960, 720, {160, 108, 640, 480}, {160, 588, 640, 24}, {160, 588, 640, 24}},
+      {1280, 1008, {0, 0, 1280, 960}, {0, 960, 1280, 48}, {0, 960, 1280, 48}},
+      {1000, 900, {20, 72, 960, 720}, {20, 792, 960, 36}, {180, 798, 640, 24}},
+      {320, 252, {0, 0, 320, 240}, {0, 240, 320, 12}, {0, 240, 320, 12}},
+  };
+  for (const Case& c : table) {
+    SCOPED_TRACE(::testing::Message() << c.outputWidth << "x" << c.outputHeight);
+    const Area picture = fitPicture(c.outputWidth, c.outputHeight, captionStripHeight);
+    const Area strip = stripUnder(picture, captionStripHeight);
+    const Area text = captionTextIn(strip);
+    for (auto [got, wanted] : {std::pair{picture, c.picture}, std::pair{strip, c.strip}, std::pair{text, c.text}}) {
+      EXPECT_EQ(got.x, wanted.x);
+      EXPECT_EQ(got.y, wanted.y);
+      EXPECT_EQ(got.width, wanted.width);
+      EXPECT_EQ(got.height, wanted.height);
+    }
+  }
+  EXPECT_EQ(windowScale(1280, 1024, captionStripHeight), 3);
+  EXPECT_EQ(windowScale(1024, 800, captionStripHeight), 2);
 }
 
 TEST(Layout, NewWindowFitsTheDesktop) {

@@ -16,6 +16,9 @@
 #include "console/Font.h"
 #include "game/Flow.h"
 #include "headless/Headless.h"
+#include "gloss/Gloss.h"
+#include "picture/Layout.h"
+#include "window/CaptionStrip.h"
 #include "window/ModelScreens.h"
 #include "window/TimedWait.h"
 
@@ -34,9 +37,13 @@ Rgb modelPixel(const Screen& screen, int x, int y, BlinkPhase phase) {
   return ink ? textPalette[cell.colour % 16] : 0x000000;
 }
 
+bool inside(const Area& area, int x, int y) {
+  return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+}
+
 // Compares the window's pixels with the model's, cell by cell: each model
 // pixel is read at the centre of the output pixels it covers. Lists the cells
-// that differ and any lit pixel outside the picture.
+// that differ and any lit pixel outside the picture and the captions' strip.
 ::testing::AssertionResult showsModel(WindowPlatform& platform, const Screen& screen) {
   Picture output = platform.readOutput();
   Area area = platform.pictureArea();
@@ -61,13 +68,35 @@ Rgb modelPixel(const Screen& screen, int x, int y, BlinkPhase phase) {
   int lit = 0;
   for (int y = 0; y < output.height; ++y) {
     for (int x = 0; x < output.width; ++x) {
-      bool inside = x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
-      if (!inside && output.at(x, y) != 0) ++lit;
+      if (!inside(area, x, y) && !inside(platform.stripArea(), x, y) && output.at(x, y) != 0) ++lit;
     }
   }
   if (cells == 0 && lit == 0) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << cells << " cells differ:" << differing.str() << "; " << lit
                                        << " border pixels lit";
+}
+
+// The strip shows the caption's own pixels, each read at the centre of the
+// output pixels it covers, and nothing lit around them.
+::testing::AssertionResult showsCaption(WindowPlatform& platform, const Caption& caption) {
+  Picture output = platform.readOutput();
+  const Picture wanted = drawCaption(caption);
+  const Area strip = platform.stripArea();
+  const Area text = captionTextIn(strip);
+  int differing = 0;
+  for (int y = 0; y < wanted.height; ++y) {
+    for (int x = 0; x < wanted.width; ++x) {
+      int outX = text.x + (2 * x + 1) * text.width / (2 * wanted.width);
+      int outY = text.y + (2 * y + 1) * text.height / (2 * wanted.height);
+      differing += output.at(outX, outY) == wanted.at(x, y) ? 0 : 1;
+    }
+  }
+  int lit = 0;
+  for (int y = strip.y; y < strip.y + strip.height; ++y) {
+    for (int x = strip.x; x < strip.x + strip.width; ++x) lit += !inside(text, x, y) && output.at(x, y) != 0 ? 1 : 0;
+  }
+  if (differing == 0 && lit == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " caption pixels differ; " << lit << " pixels lit around them";
 }
 
 SDL_Event keyDown(SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
@@ -207,6 +236,44 @@ TEST(Window, ResizedWindowKeepsThePictureWholeAndCentred) {
     EXPECT_EQ(area.height, expected.height);
     EXPECT_TRUE(showsModel(platform, field));
   }
+}
+
+// The picture stays as it is; the strip under it follows the screens. (At
+// twice the shape: the offscreen display is 1024x768, and at other multiples
+// the 80-column picture is smoothed, not sampled back.)
+TEST(Window, CaptionsStandInAStripUnderThePicture) {
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  MemoryFileSystem files;
+  WindowPlatform platform(files, UnseenDrivers::allowed, true);
+  const Screen calibration = testing::calibrationScreen();
+  const Screen field = testing::screensAtKeyWaits(Table::standard).at(0);
+  struct Size {
+    int width;
+    int height;
+  };
+  for (Size size : {Size{640, 504}, Size{700, 520}, Size{800, 600}}) {
+    SCOPED_TRACE(::testing::Message() << size.width << "x" << size.height);
+    SDL_SetWindowSize(platform.window(), size.width, size.height);
+    for (const Screen* screen : {&calibration, &field}) {
+      platform.pump(*screen);
+      const Area picture = platform.pictureArea();
+      EXPECT_EQ(platform.stripArea().y, picture.y + picture.height);
+      EXPECT_EQ(platform.shownCaption(), describe(*screen));
+      EXPECT_TRUE(showsModel(platform, *screen));
+      EXPECT_TRUE(showsCaption(platform, platform.shownCaption()));
+    }
+  }
+  EXPECT_EQ(platform.shownCaption().status.rfind("Gold: 0 oz. Money: $500.", 0), 0u) << platform.shownCaption().status;
+}
+
+TEST(Window, WithoutCaptionsNoStrip) {
+  MemoryFileSystem files;
+  WindowPlatform platform(files, UnseenDrivers::allowed);
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(platform.window(), &width, &height);
+  EXPECT_EQ(width * 3, height * 4);
+  EXPECT_EQ(platform.stripArea().height, 0);
 }
 
 TEST_F(WindowTest, KeysComeOutInTheOrderTheyWerePressed) {
