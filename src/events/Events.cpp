@@ -8,8 +8,8 @@ namespace morvidan {
 
 namespace {
 
-void runEvent(Game& game) {
-  switch (game.state.eventNumber) {
+void runEvent(Game& game, int eventNumber) {
+  switch (eventNumber) {
     case 1:
       findNugget(game);
       break;
@@ -30,14 +30,15 @@ void runEvent(Game& game) {
 
 }  // namespace
 
-void selectEvent(Game& game) {
-  drawGoldPrice(game);
-  game.state.eventNumber = game.console.randomDraw(5, 1);
+EndReport selectEvent(Game& game) {
+  if (EndReport end = drawGoldPrice(game)) return end;
+  const int eventNumber = game.console.randomDraw(5, 1);
   game.console.moveCursor(messageLine::row, messageLine::column);
-  runEvent(game);
-  showStatus(game);
+  runEvent(game, eventNumber);
+  if (EndReport end = showStatus(game)) return end;
   game.console.moveCursor(messageLine::row, messageLine::column);
   game.console.putText(std::string(messageLine::width, ' '));
+  return std::nullopt;
 }
 
 }  // namespace morvidan

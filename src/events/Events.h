@@ -30,11 +30,18 @@ constexpr int lastRow = diggingArea::lastRow;
 
 // A deposit at (targetCol, targetRow) is dug: a new gold price, one of the
 // five events drawn with equal chance, the status lines, the message line
-// blanked. Ends the game (throws GameEnded) when the status lines find a win.
-void selectEvent(Game& game);
-void findNugget(Game& game);
+// blanked. Reports the win when the status lines find one.
+[[nodiscard]] EndReport selectEvent(Game& game);
+// How far a landslide reaches either side of its cell.
+struct Reach {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The events; a nugget tells its ounces, a landslide its reach.
+int findNugget(Game& game);
 void springFlood(Game& game);
-void landslide(Game& game);
+Reach landslide(Game& game);
 void sandstone(Game& game);
 void hitRock(Game& game);
 

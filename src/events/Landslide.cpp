@@ -9,27 +9,28 @@ namespace {
 constexpr int fillColour = 7;
 
 // In columns 7 to 19 the slide must not cross row 10 from either side.
-bool reachAllowed(const GameState& state) {
-  if (state.reachCols + state.reachRows > 4) return false;
+bool reachAllowed(const GameState& state, Reach reach) {
+  if (reach.columns + reach.rows > 4) return false;
   if (state.minerCol <= 6 || state.minerCol >= 20) return true;
   switch (state.minerRow) {
     case 9:
     case 11:
-      return state.reachRows <= 1;
+      return reach.rows <= 1;
     case 8:
     case 12:
-      return state.reachRows <= 2;
+      return reach.rows <= 2;
     default:
       return true;
   }
 }
 
-void drawReach(Game& game) {
-  GameState& state = game.state;
+Reach drawReach(Game& game) {
+  Reach reach;
   do {
-    state.reachCols = game.console.randomDraw(4, 1);
-    state.reachRows = game.console.randomDraw(4, 1);
-  } while (!reachAllowed(state));
+    reach.columns = game.console.randomDraw(4, 1);
+    reach.rows = game.console.randomDraw(4, 1);
+  } while (!reachAllowed(game.state, reach));
+  return reach;
 }
 
 bool insideSlideArea(int column, int row) {
@@ -53,10 +54,10 @@ void slideCell(Game& game, int column, int row) {
   }
 }
 
-void slide(Game& game) {
+void slide(Game& game, Reach reach) {
   const GameState& state = game.state;
-  for (int column = state.targetCol - state.reachCols; column <= state.targetCol + state.reachCols; ++column) {
-    for (int row = state.targetRow - state.reachRows; row <= state.targetRow + state.reachRows; ++row) {
+  for (int column = state.targetCol - reach.columns; column <= state.targetCol + reach.columns; ++column) {
+    for (int row = state.targetRow - reach.rows; row <= state.targetRow + reach.rows; ++row) {
       slideCell(game, column, row);
     }
   }
@@ -73,7 +74,7 @@ void maybeLoseGold(Game& game) {
 
 }  // namespace
 
-void landslide(Game& game) {
+Reach landslide(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
   state.minerCol = state.targetCol;
@@ -82,10 +83,11 @@ void landslide(Game& game) {
   // The deposit's dot goes, but the cell keeps its code until the miner leaves it.
   console.moveCursor(state.targetRow, state.targetCol);
   console.putLine(" ");
-  drawReach(game);
-  slide(game);
+  const Reach reach = drawReach(game);
+  slide(game, reach);
   maybeLoseGold(game);
   countedWait(game, 0, 100 * static_cast<double>(state.delayFactor));
+  return reach;
 }
 
 }  // namespace morvidan

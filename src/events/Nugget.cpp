@@ -4,13 +4,13 @@
 
 namespace morvidan {
 
-void findNugget(Game& game) {
+int findNugget(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  state.nuggetOunces = console.randomDraw(3, 1);
-  state.goldOunces += static_cast<float>(state.nuggetOunces);
+  const int nuggetOunces = console.randomDraw(3, 1);
+  state.goldOunces += static_cast<float>(nuggetOunces);
   console.putText("ZLATY VALOUN, ");
-  console.putNumber(static_cast<float>(state.nuggetOunces));
+  console.putNumber(static_cast<float>(nuggetOunces));
   console.putLine(" OZS.");
   state.grid(state.targetCol, state.targetRow) = cell::open;
   console.moveCursor(state.targetRow, state.targetCol);
@@ -23,6 +23,7 @@ void findNugget(Game& game) {
   console.putText(" ");
   state.minerRow = state.targetRow;
   state.minerCol = state.targetCol;
+  return nuggetOunces;
 }
 
 }  // namespace morvidan

@@ -1,11 +1,12 @@
-#include "economy/Economy.h"
+#include <string>
+
 #include "game/Flow.h"
 #include "scores/Scores.h"
 
 namespace morvidan {
 
 Answer finishGame(Game& game, Ending how) {
-  if (how == Ending::win) announceWin(game);
+  showEnding(game, how);
   highScoreStep(game);
   return askPlayAgain(game);
 }
@@ -16,8 +17,7 @@ Answer askPlayAgain(Game& game) {
   console.moveCursor(23, 1);
   console.putText("KONEC HRY     Dalsi hra   (A/N): ");
   for (;;) {
-    game.state.answer = console.waitKey();
-    const std::string& answer = game.state.answer;
+    const std::string answer = console.waitKey();
     if (answer == "a" || answer == "A") return Answer::playAgain;
     if (answer == "n" || answer == "N") return Answer::quit;
   }

@@ -3,11 +3,11 @@
 
 namespace morvidan {
 
-void mainLoop(Game& game) {
+Ending mainLoop(Game& game) {
   for (;;) {
     showMiner(game);
-    readDirection(game);
-    moveMiner(game);
+    if (EndReport end = readDirection(game)) return *end;
+    if (EndReport end = moveMiner(game)) return *end;
   }
 }
 

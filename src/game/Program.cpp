@@ -10,11 +10,8 @@ namespace {
 Answer playOneGame(Console& console, const std::function<void(const Game&)>& onStart) {
   Game game{console, {}};
   if (onStart) onStart(game);
-  try {
-    startUp(game);
-  } catch (const GameEnded& end) {
-    return finishGame(game, end.how);
-  }
+  startUp(game);
+  return finishGame(game, mainLoop(game));
 }
 
 // The fatal message waits for a key. A back end that ends the program

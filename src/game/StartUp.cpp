@@ -40,12 +40,11 @@ void startUp(Game& game) {
   setStartValues(game.state);
   prepareField(game);
   drawBank(game);
-  drawGoldPrice(game);
-  game.state.liftMotion = LiftMotion::none;
-  stepLift(game);
+  // The start money is far from a win: these status lines end nothing.
+  static_cast<void>(drawGoldPrice(game));
+  stepLift(game, LiftMotion::none);
   placeRockRuns(game);
   placeDeposits(game);
-  mainLoop(game);
 }
 
 void drawBank(Game& game) {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "console/KeyCodes.h"
 #include "miner/Miner.h"
 
@@ -38,15 +40,16 @@ Direction directionOf(char code) {
 
 // Every other key is read and dropped; the keys typed meanwhile stay
 // buffered for the turns that follow.
-void readDirection(Game& game) {
+EndReport readDirection(Game& game) {
   GameState& state = game.state;
-  for (;;) {
-    state.lastKey = game.console.waitKey();
-    if (state.lastKey[0] == escapeCode || isArrow(state.lastKey)) break;
-  }
+  std::string key;
+  do {
+    key = game.console.waitKey();
+  } while (key[0] != escapeCode && !isArrow(key));
   state.direction = Direction::none;
-  if (state.lastKey[0] == escapeCode) gameOver(game);
-  state.direction = directionOf(state.lastKey[1]);
+  if (key[0] == escapeCode) return Ending::escape;
+  state.direction = directionOf(key[1]);
+  return std::nullopt;
 }
 
 }  // namespace morvidan

@@ -58,30 +58,29 @@ void drawTopMark(Game& game) {
 
 }  // namespace
 
-void rideLift(Game& game) {
+EndReport rideLift(Game& game) {
   GameState& state = game.state;
   state.targetCol = state.minerCol;
   state.targetRow = state.minerRow;
   for (;;) {
-    state.liftMotion = LiftMotion::none;
-    readDirection(game);
+    if (EndReport end = readDirection(game)) return end;
     if (state.direction == Direction::right) continue;
-    if (state.direction == Direction::up) state.liftMotion = LiftMotion::up;
-    if (state.direction == Direction::down) state.liftMotion = LiftMotion::down;
+    LiftMotion motion = LiftMotion::none;
+    if (state.direction == Direction::up) motion = LiftMotion::up;
+    if (state.direction == Direction::down) motion = LiftMotion::down;
     // The miner never steps out onto the crust row: left there only draws the cage again.
     if (state.direction == Direction::left && state.liftRow != crustRow) {
       if (!canLeave(state)) continue;
       leaveLift(game);
-      return;
+      return std::nullopt;
     }
-    stepLift(game);
+    stepLift(game, motion);
   }
 }
 
 // The cage moves only into an open cell of the shaft's first column.
-void stepLift(Game& game) {
+void stepLift(Game& game, LiftMotion motion) {
   GameState& state = game.state;
-  const LiftMotion motion = state.liftMotion;
   if (motion == LiftMotion::up && state.grid(shaft::firstColumn, state.liftRow - 1) != cell::open) return;
   if (motion == LiftMotion::down && state.liftRow == shaft::lastRow) return;
   redrawBelowCage(game);
@@ -94,7 +93,6 @@ void stepLift(Game& game) {
     game.console.putLine("   ");
   }
   drawTopMark(game);
-  state.liftMotion = LiftMotion::none;
 }
 
 }  // namespace morvidan

@@ -45,20 +45,21 @@ bool atLiftDoor(const GameState& state) {
          state.grid(liftDoorColumn, state.liftRow) != cell::water;
 }
 
-void enterLift(Game& game) {
+EndReport enterLift(Game& game) {
   game.state.minerInLift = true;
   game.console.moveCursor(game.state.liftRow, shaft::cageColumn);
   game.console.putLine(minerGlyph);
-  rideLift(game);
+  return rideLift(game);
 }
 
-void digDeposit(Game& game) {
+EndReport digDeposit(Game& game) {
   GameState& state = game.state;
   --state.digCounter;
-  selectEvent(game);
-  if (state.digCounter != 0) return;
+  if (EndReport end = selectEvent(game)) return end;
+  if (state.digCounter != 0) return std::nullopt;
   resetDigCounter(game);
   placeDeposits(game);
+  return std::nullopt;
 }
 
 bool takesDeposit(const GameState& state, int column, int row) {
@@ -82,7 +83,7 @@ void placeOneDeposit(Game& game) {
 
 }  // namespace
 
-void moveMiner(Game& game) {
+EndReport moveMiner(Game& game) {
   GameState& state = game.state;
   game.console.moveCursor(state.minerRow, state.minerCol);
   game.console.putLine(" ");
@@ -90,44 +91,44 @@ void moveMiner(Game& game) {
   state.targetRow = state.minerRow;
   if (inBank(state)) {
     state.minerRow = surfaceRow;
-    sellGold(game);
-    return;
+    return sellGold(game);
   }
   aimTarget(state);
   state.minerInLift = false;
-  if (atLiftDoor(state)) enterLift(game);
-  checkTarget(game);
-  if (state.moveBlocked) return;
-  if (targetCell(state) == cell::deposit) {
-    digDeposit(game);
-    return;
+  if (atLiftDoor(state)) {
+    if (EndReport end = enterLift(game)) return end;
   }
-  if (targetCell(state) != cell::open) chargeDig(game);
+  if (checkTarget(game)) return std::nullopt;
+  if (targetCell(state) == cell::deposit) return digDeposit(game);
+  if (targetCell(state) != cell::open) {
+    if (EndReport end = chargeDig(game)) return end;
+  }
   state.minerCol = state.targetCol;
   state.minerRow = state.targetRow;
+  return std::nullopt;
 }
 
 // The miner flashes on the target even when the step is refused; what
 // refused it is drawn again over him.
-void checkTarget(Game& game) {
+bool checkTarget(Game& game) {
   GameState& state = game.state;
   Console& console = game.console;
-  state.moveBlocked = state.targetCol < diggingArea::firstColumn || state.targetCol > diggingArea::lastColumn;
+  const bool blocked = state.targetCol < diggingArea::firstColumn || state.targetCol > diggingArea::lastColumn;
   console.moveCursor(state.targetRow, state.targetCol);
   console.putText(minerGlyph);
   console.moveCursor(state.minerRow, state.minerCol);
   console.putLine(" ");
   const int code = targetCell(state);
   if (state.targetCol == liftDoorColumn || code == cell::rock || code == cell::water) {
-    state.moveBlocked = true;
     console.moveCursor(state.targetRow, state.targetCol);
     console.putLine(code == cell::rock ? "#" : "%");
-    return;
+    return true;
   }
   if (code == cell::leftWall) {
     console.moveCursor(state.targetRow, state.targetCol);
     console.putLine(">");
   }
+  return blocked;
 }
 
 // A shaft cell that the step bumped into shows "%" until it is drawn again here.

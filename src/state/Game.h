@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "console/Console.h"
 #include "state/GameState.h"
 
@@ -12,14 +14,11 @@ struct Game {
   GameState state;
 };
 
-// How a game ended. Thrown from inside a turn so that nothing of the
-// interrupted turn ever runs again; caught at the top of the program.
+// How a game ends.
 enum class Ending { escape, bankrupt, win };
-struct GameEnded {
-  Ending how;
-};
-
-[[noreturn]] void gameOver(Game& game);       // Esc
-[[noreturn]] void gameOverPause(Game& game);  // after the bankruptcy message
+// What a step of play reports: nothing while the game goes on, else how it
+// ended. Every caller hands the report up at once, to the flow, so that
+// nothing of the interrupted turn runs on.
+using EndReport = std::optional<Ending>;
 
 }  // namespace morvidan

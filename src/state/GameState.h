@@ -1,14 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include "state/Grid.h"
 #include "state/ScoreTable.h"
 
 namespace morvidan {
 
 enum class Direction { none = 0, right = 7, left = 11, down = 13, up = 14 };
-enum class LiftMotion { none = 0, up = 1, down = 2 };
 
 // What a save of the winners' table writes.
 enum class TableState {
@@ -22,27 +19,19 @@ struct GameState {
   Grid grid;                                 // the field's cell codes
   int digCounter = 0;                        // deposits still to dig before the next batch is placed
   int cellsLeft = 0;                         // earth cells of the digging area that can still take a deposit
-  int minerCol = 0;                          // the miner's cell
-  int minerRow = 0;
-  int targetCol = 0;                         // the cell the current step goes to
-  int targetRow = 0;
-  Direction direction = Direction::none;     // the arrow of the current step
-  std::string lastKey;                       // the last key the keyboard command read
-  bool moveBlocked = false;                  // the current step was refused: the miner stays
+  int minerCol = 0;                          // the miner's cell: its column
+  int minerRow = 0;                          // and its row
+  int targetCol = 0;                         // the cell the last step went to, which the next turn's draw looks at: its column
+  int targetRow = 0;                         // and its row
+  Direction direction = Direction::none;     // the last arrow read, in play or in the lift; the dig's charge reads it
   int liftRow = 0;                           // the cage's row
-  LiftMotion liftMotion = LiftMotion::none;  // the way the cage moves this step
   bool minerInLift = false;                  // the miner rides in the cage
   float money = 0;                           // the account in dollars
   float goldOunces = 0;                      // gold carried and not yet sold
   float goldPrice = 0;                       // dollars per ounce, drawn at every dig
   float delayFactor = 0;                     // loop steps per pause unit, from the calibration
   TableState tableState = TableState::storesEntry;  // what a save of the table writes now
-  ScoreTable scores;                         // the winners' table and the high-score step's values
-  std::string answer;                        // the key answered at the play-again prompt
-  int eventNumber = 0;                       // the event drawn for the current dig, 1 to 5
-  int nuggetOunces = 0;                      // the ounces of the last nugget found
-  int reachCols = 0;                         // a landslide's reach either side of its cell, in columns
-  int reachRows = 0;                         // and in rows
+  ScoreTable scores;                         // the winners' table and the high-score step's new entry
 };
 
 }  // namespace morvidan

@@ -16,10 +16,10 @@ TEST(ShowStatus, PrintsGoldMoneyAndPriceInTheirPlaces) {
 TEST(ShowStatus, TheBlankAfterTheMoneyCoversALostDigit) {
   FieldRig rig;
   rig.game.state.money = 1000;
-  showStatus(rig.game);
+  EXPECT_EQ(showStatus(rig.game), std::nullopt);
   EXPECT_EQ(rig.text(1, 20, 16), "PENIZE  $ 1000  ");
   rig.game.state.money = 995;
-  showStatus(rig.game);
+  EXPECT_EQ(showStatus(rig.game), std::nullopt);
   EXPECT_EQ(rig.text(1, 20, 16), "PENIZE  $ 995   ");
 }
 
@@ -28,7 +28,7 @@ TEST(DrawGoldPrice, DrawsAWholePriceFrom500To800) {
   int highest = 0;
   for (int start = 0; start < 400; ++start) {
     FieldRig rig(100.0 + start * 211.13);
-    drawGoldPrice(rig.game);
+    ASSERT_EQ(drawGoldPrice(rig.game), std::nullopt);
     const float price = rig.game.state.goldPrice;
     ASSERT_EQ(price, static_cast<float>(static_cast<int>(price)));
     lowest = std::min(lowest, static_cast<int>(price));
@@ -44,7 +44,7 @@ TEST(DrawGoldPrice, DrawsAWholePriceFrom500To800) {
 TEST(SellGold, WithoutGoldSellsNothingAndShowsNothing) {
   FieldRig rig;
   const auto version = rig.console.screen().version();
-  sellGold(rig.game);
+  EXPECT_EQ(sellGold(rig.game), std::nullopt);
   EXPECT_EQ(rig.game.state.money, 500);
   EXPECT_EQ(rig.console.screen().version(), version);
   EXPECT_EQ(rig.platform.waitedSeconds(), 0);
@@ -75,7 +75,7 @@ TEST(SellGold, ReachingExactly10000WinsAfterTheAccountFlash) {
     FieldRig rig;
     rig.game.state.money = test.money;
     rig.game.state.goldOunces = 2;
-    const auto ending = endingOf([&] { sellGold(rig.game); });
+    const EndReport ending = sellGold(rig.game);
     EXPECT_EQ(ending.has_value(), test.wins) << test.money;
     const double flash = test.wins ? 2000 * 0.005 : 0;
     EXPECT_NEAR(rig.platform.waitedSeconds(), 14 * 40 * 0.005 + flash, 1e-6);
@@ -92,7 +92,7 @@ struct ChargeCase {
   Direction direction;
   float moneyBefore, moneyAfter;
   int cellsTaken;
-  std::optional<Ending> ending;
+  EndReport ending;
 };
 
 TEST(ChargeDig, ChargesUnlessPressingAgainstFloorOrCeilingAndTestsTheEnds) {
@@ -117,33 +117,12 @@ TEST(ChargeDig, ChargesUnlessPressingAgainstFloorOrCeilingAndTestsTheEnds) {
     state.minerCol = 10;
     state.direction = test.direction;
     state.money = test.moneyBefore;
-    const auto ending = endingOf([&] { chargeDig(rig.game); });
+    const EndReport ending = chargeDig(rig.game);
     SCOPED_TRACE("row " + std::to_string(test.minerRow) + ", money " + std::to_string(test.moneyBefore));
     EXPECT_EQ(ending, test.ending);
     EXPECT_EQ(state.money, test.moneyAfter);
     EXPECT_EQ(state.cellsLeft, 558 - test.cellsTaken);
   }
-}
-
-TEST(GoBankrupt, ShowsItsMessageForFourSeconds) {
-  FieldRig rig;
-  EXPECT_EQ(endingOf([&] { goBankrupt(rig.game); }), Ending::bankrupt);
-  EXPECT_EQ(rig.console.screen().rowText(1), "ZBANKROTOVAL JSI  !!!" + std::string(19, ' '));
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(rig.console.screen().rowText(row), std::string(40, ' ')) << row;
-  EXPECT_NEAR(rig.platform.waitedSeconds(), 4.0, 1e-6);
-}
-
-TEST(AnnounceWin, FillsACleanScreenAndHoldsIt) {
-  FieldRig rig;
-  announceWin(rig.game);
-  const Screen& screen = rig.console.screen();
-  auto line = [](const std::string& text) { return text + std::string(40 - text.size(), ' '); };
-  for (int row : {1, 2, 12, 15, 23}) EXPECT_EQ(screen.rowText(row), line("")) << row;
-  for (int row = 3; row <= 11; ++row) EXPECT_EQ(screen.rowText(row), line("VYHRAL JSI !!!")) << row;
-  EXPECT_EQ(screen.rowText(13), line("TED MUZES VSE PRODAT"));
-  EXPECT_EQ(screen.rowText(14), line("VELIKE SPOLECNOSTI"));
-  EXPECT_FALSE(screen.cell(10, 20).boxed) << "the field is gone";
-  EXPECT_NEAR(rig.platform.waitedSeconds(), 4.0, 1e-6);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -12,6 +14,7 @@
 #include "miner/Miner.h"
 #include "state/Game.h"
 #include "state/Grid.h"
+#include "support/EventLeft.h"
 
 namespace morvidan::testing {
 
@@ -120,12 +123,19 @@ struct EventRig {
 };
 
 // Plays one whole turn after the key: the miner's step with what it sets
-// off, then the closing draw and pause.
-inline void playTurn(EventRig& rig, const std::string& key) {
+// off, then the closing draw and pause; how the game ended, when the step
+// ended it.
+inline EndReport endingTurn(EventRig& rig, const std::string& key) {
   rig.platform.type(key);
-  readDirection(rig.game);
-  moveMiner(rig.game);
+  if (EndReport end = readDirection(rig.game)) return end;
+  if (EndReport end = moveMiner(rig.game)) return end;
   showMiner(rig.game);
+  return std::nullopt;
+}
+
+// A whole turn that must leave the game going.
+inline void playTurn(EventRig& rig, const std::string& key) {
+  EXPECT_EQ(endingTurn(rig, key), std::nullopt) << "the turn ended the game";
 }
 
 // The first clock start from which act, on a rig that prepare sets up, draws
@@ -133,16 +143,14 @@ inline void playTurn(EventRig& rig, const std::string& key) {
 // start and the same preparation draws it again.
 inline std::optional<double> clockForEvent(int wanted, const std::function<void(EventRig&)>& prepare,
                                            const std::function<void(EventRig&)>& act =
-                                               [](EventRig& rig) { selectEvent(rig.game); }) {
+                                               [](EventRig& rig) { static_cast<void>(selectEvent(rig.game)); }) {
   for (int step = 0; step < 500; ++step) {
     const double start = 36000.0 + step * 0.37;
     EventRig rig(start);
     prepare(rig);
-    try {
-      act(rig);
-    } catch (const GameEnded&) {
-    }
-    if (rig.game.state.eventNumber == wanted) return start;
+    const float ouncesBefore = rig.game.state.goldOunces;
+    act(rig);
+    if (eventLeft(rig.game.state, ouncesBefore) == wanted) return start;
   }
   return std::nullopt;
 }

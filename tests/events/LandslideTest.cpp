@@ -60,7 +60,7 @@ TEST(Landslide, RefillsTheClippedRectangleAndNothingElse) {
       const Snapshot before = take(rig);
       const int cellsLeftBefore = rig.game.state.cellsLeft;
       rig.atMessageLine();
-      landslide(rig.game);
+      const Reach reach = landslide(rig.game);
 
       const GameState& state = rig.game.state;
       ASSERT_EQ(state.minerCol, slideCase.targetCol);
@@ -72,8 +72,8 @@ TEST(Landslide, RefillsTheClippedRectangleAndNothingElse) {
           const int old = before.grid(column, row);
           const int now = state.grid(column, row);
           const bool centre = column == state.targetCol && row == state.targetRow;
-          const bool inSlide = std::abs(column - state.targetCol) <= state.reachCols &&
-                               std::abs(row - state.targetRow) <= state.reachRows && column >= 3 && column <= 33 &&
+          const bool inSlide = std::abs(column - state.targetCol) <= reach.columns &&
+                               std::abs(row - state.targetRow) <= reach.rows && column >= 3 && column <= 33 &&
                                row >= 4 && row <= 22 && !centre;
           const bool onScreen = row >= 1 && row <= 25 && column >= 1 && column <= 40 && row != 3;
           if (inSlide && old != cell::deposit && old != cell::rock) {
@@ -144,8 +144,8 @@ TEST(Landslide, DrawsOnlyTheAcceptedReachPairs) {
       rig.platform.setNow(30000.0 + run * 2.71);
       rig.aimAtDeposit(reachCase.column - 1, reachCase.row, reachCase.column, reachCase.row);
       rig.atMessageLine();
-      landslide(rig.game);
-      ++seen[{rig.game.state.reachCols, rig.game.state.reachRows}];
+      const Reach reach = landslide(rig.game);
+      ++seen[{reach.columns, reach.rows}];
     }
     std::set<Pair> allowed;
     for (const Pair& pair : acceptedPairs) {

@@ -16,9 +16,8 @@ TEST(Nugget, AddsOneToThreeOuncesAndOpensTheCellForTheMiner) {
     rig.aimAtDeposit(10, 10, 10, 11);
     rig.game.state.goldOunces = 2;
     rig.atMessageLine();
-    findNugget(rig.game);
+    const int ounces = findNugget(rig.game);
     const GameState& state = rig.game.state;
-    const int ounces = state.nuggetOunces;
     ASSERT_GE(ounces, 1);
     ASSERT_LE(ounces, 3);
     sizes.insert(ounces);

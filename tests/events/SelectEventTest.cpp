@@ -26,11 +26,12 @@ TEST(SelectEvent, ChoosesEachEventOnceInFive) {
   for (int dig = 0; dig < digs; ++dig) {
     rig.game.state = fresh;
     rig.platform.setNow(1000.0 + dig * 7.77);
-    selectEvent(rig.game);
+    ASSERT_EQ(selectEvent(rig.game), std::nullopt);
     const GameState& state = rig.game.state;
-    ASSERT_GE(state.eventNumber, 1);
-    ASSERT_LE(state.eventNumber, 5);
-    ++counts[state.eventNumber];
+    const int event = eventLeft(state, fresh.goldOunces);
+    ASSERT_GE(event, 1);
+    ASSERT_LE(event, 5);
+    ++counts[event];
     ASSERT_GE(state.goldPrice, 500);
     ASSERT_LE(state.goldPrice, 800);
     ASSERT_EQ(rig.messageLine(), blankMessageLine) << "dig " << dig;
@@ -68,9 +69,10 @@ TEST(SelectEvent, ShowsTheMessageWhileTheEventWaitsThenClearsTheLine) {
     rig.platform.watch = [&](const Screen& screen) {
       if (screen.rowText(3).substr(1, message.size()) == message) ++watchedWithMessage;
     };
-    selectEvent(rig.game);
+    const float ouncesBefore = rig.game.state.goldOunces;
+    EXPECT_EQ(selectEvent(rig.game), std::nullopt);
     rig.platform.watch = nullptr;
-    EXPECT_EQ(rig.game.state.eventNumber, eventCase.number);
+    EXPECT_EQ(eventLeft(rig.game.state, ouncesBefore), eventCase.number);
     EXPECT_GT(watchedWithMessage, 0);
     EXPECT_EQ(rig.messageLine(), blankMessageLine);
   }
@@ -81,7 +83,7 @@ TEST(SelectEvent, SpringLeavesItsWaterAndABlankMessageLine) {
   ASSERT_TRUE(start);
   EventRig rig(*start);
   prepareDig(rig);
-  selectEvent(rig.game);
+  EXPECT_EQ(selectEvent(rig.game), std::nullopt);
   EXPECT_EQ(rig.game.state.grid(15, 10), cell::water);
   EXPECT_EQ(rig.game.state.grid(14, 10), cell::water);
   EXPECT_EQ(rig.messageLine(), blankMessageLine);
@@ -107,9 +109,11 @@ TEST(SelectEvent, ShowsTheNuggetsGoldOnlyAfterTheStar) {
     if (goldWithStar.empty()) goldWithStar = gold;
     EXPECT_EQ(gold, goldWithStar);
   };
-  selectEvent(rig.game);
+  EXPECT_EQ(selectEvent(rig.game), std::nullopt);
   rig.platform.watch = nullptr;
-  const int total = 4 + rig.game.state.nuggetOunces;
+  const int total = static_cast<int>(rig.game.state.goldOunces);
+  ASSERT_GE(total, 5);
+  ASSERT_LE(total, 7);
   ASSERT_GT(watchedWithStar, 0);
   EXPECT_EQ(goldWithStar, "ZLATO:  4  OZS.");
   EXPECT_EQ(rig.console.screen().rowText(1).substr(0, 15), "ZLATO:  " + std::to_string(total) + "  OZS.");
@@ -126,12 +130,7 @@ TEST(SelectEvent, SandstoneReachingTenThousandEndsTheGameAsAWin) {
   ASSERT_TRUE(start);
   EventRig rig(*start);
   prepare(rig);
-  try {
-    selectEvent(rig.game);
-    FAIL() << "the game went on";
-  } catch (const GameEnded& ended) {
-    EXPECT_EQ(ended.how, Ending::win);
-  }
+  EXPECT_EQ(selectEvent(rig.game), Ending::win);
   EXPECT_EQ(rig.game.state.money, 10000);
   EXPECT_EQ(rig.messageLine(), "PISKOVEC, SNADNE KOPANI  ");
 }
@@ -145,7 +144,7 @@ TEST(SelectEvent, SandstoneStoppingShortOfTenThousandGoesOn) {
   ASSERT_TRUE(start);
   EventRig rig(*start);
   prepare(rig);
-  selectEvent(rig.game);
+  EXPECT_EQ(selectEvent(rig.game), std::nullopt);
   EXPECT_EQ(rig.game.state.money, 9999);
   EXPECT_EQ(rig.messageLine(), blankMessageLine);
 }

@@ -53,7 +53,7 @@ TEST(DiggingADeposit, RunsOneEventAndClearsTheMessageLine) {
     stepRight(rig);
     rig.platform.watch = nullptr;
     const GameState& state = rig.game.state;
-    EXPECT_EQ(state.eventNumber, turnCase.event);
+    EXPECT_EQ(eventLeft(state, 0), turnCase.event);
     EXPECT_EQ(state.digCounter, 34);
     EXPECT_EQ(state.money, turnCase.event == 4 ? 504 : 500);
     EXPECT_EQ(messageSeen, !message.empty());
@@ -73,14 +73,14 @@ TEST(DiggingADeposit, RockBlocksTheNextStep) {
   stepRight(rig);
   GameState& state = rig.game.state;
   ASSERT_EQ(state.grid(17, 12), cell::rock);
-  state.eventNumber = 0;
+  const float price = state.goldPrice;
   stepRight(rig);
   EXPECT_EQ(state.minerCol, 16);
   EXPECT_EQ(state.grid(17, 12), cell::rock);
   EXPECT_EQ(rig.console.screen().cell(12, 17).glyph, '#');
   EXPECT_EQ(state.money, 500);
   EXPECT_EQ(state.digCounter, 34);
-  EXPECT_EQ(state.eventNumber, 0);
+  EXPECT_EQ(state.goldPrice, price) << "no dig drew a price";
 }
 
 struct EdgeCase {
@@ -104,7 +104,6 @@ TEST(DiggingADeposit, LandslideCellIsDugAgainByARefusedStep) {
     SCOPED_TRACE(edge.where);
     const auto prepare = [&edge](EventRig& rig) {
       rig.aimAtDeposit(10, edge.fromRow, 10, edge.row);
-      rig.game.state.eventNumber = 0;
     };
     const auto stepTowards = [&edge](EventRig& rig) { playTurn(rig, edge.towards); };
     const auto start = clockForEvent(3, prepare, stepTowards);
@@ -115,14 +114,10 @@ TEST(DiggingADeposit, LandslideCellIsDugAgainByARefusedStep) {
     GameState& state = rig.game.state;
     ASSERT_EQ(state.minerRow, edge.row);
     ASSERT_EQ(state.grid(10, edge.row), cell::deposit);
-    state.eventNumber = 0;
-    try {
-      stepTowards(rig);
-    } catch (const GameEnded&) {
-    }
-    EXPECT_EQ(state.digCounter, 33);
-    EXPECT_GE(state.eventNumber, 1);
-    EXPECT_LE(state.eventNumber, 5);
+    const float ouncesBefore = state.goldOunces;
+    static_cast<void>(endingTurn(rig, edge.towards));
+    EXPECT_EQ(state.digCounter, 33) << "the deposit's code was dug again";
+    EXPECT_NE(eventLeft(state, ouncesBefore), 0) << "and set off an event";
   }
 }
 
@@ -160,8 +155,7 @@ TEST(SpringInTheShaft, ClosesTheLiftFromTheSpringsRowDown) {
   EXPECT_EQ(state.minerCol, 33);
 
   state.liftRow = 10;
-  state.liftMotion = LiftMotion::down;
-  stepLift(rig.game);
+  stepLift(rig.game, LiftMotion::down);
   EXPECT_EQ(state.liftRow, 10);
 
   rig.setCell(33, 10, cell::open);

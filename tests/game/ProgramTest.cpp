@@ -27,9 +27,9 @@ TEST(AskPlayAgain, IgnoresEveryKeyButTheFourAnswers) {
   }
 }
 
-// Every end goes through the high-score step to the prompt; only a win
-// shows its announcement first, on the game's screen.
-TEST(FinishGame, OnlyAWinAnnouncesItselfBeforeTheScores) {
+// Every end goes through the high-score step to the prompt; a win shows its
+// announcement first and a bankruptcy its message, on the game's screen.
+TEST(FinishGame, WinAndBankruptcyShowThemselvesBeforeTheScores) {
   for (Ending how : {Ending::win, Ending::escape, Ending::bankrupt}) {
     ProgramRig rig;
     Game game{rig.console, {}};
@@ -37,8 +37,10 @@ TEST(FinishGame, OnlyAWinAnnouncesItselfBeforeTheScores) {
     game.state.money = 10000;
     rig.console.setGraphicsScreen();
     bool announced = false;
+    bool broke = false;
     rig.platform.watch = [&](const Screen& screen) {
       announced = announced || (screen.mode() == ScreenMode::graphics && screen.rowText(3).rfind("VYHRAL JSI !!!", 0) == 0);
+      broke = broke || (screen.mode() == ScreenMode::graphics && screen.rowText(1).rfind("ZBANKROTOVAL JSI  !!!", 0) == 0);
     };
     rig.platform.whenIdle = [&](HeadlessPlatform& platform) {
       EXPECT_EQ(rig.console.screen().mode(), ScreenMode::text);
@@ -46,6 +48,7 @@ TEST(FinishGame, OnlyAWinAnnouncesItselfBeforeTheScores) {
     };
     EXPECT_EQ(finishGame(game, how), Answer::quit);
     EXPECT_EQ(announced, how == Ending::win) << static_cast<int>(how);
+    EXPECT_EQ(broke, how == Ending::bankrupt) << static_cast<int>(how);
     EXPECT_TRUE(rig.rowStartsWith(23, prompt));
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/EventLeft.h"
 #include "support/FieldRig.h"
 
 namespace morvidan::testing {
@@ -72,12 +73,14 @@ TEST(DigDeposit, LastOfABatchBringsTheNextBatchSizedByTheEarthLeft) {
       GameState& state = field.game.state;
       state.digCounter = 1;
       SCOPED_TRACE(std::to_string(earthCells) + " earth cells, start " + std::to_string(start));
+      const float ouncesBefore = state.goldOunces;
       field.turn(keys::right);
+      const int event = eventLeft(state, ouncesBefore);
       EXPECT_EQ(state.cellsLeft, 0);
       EXPECT_EQ(field.inDiggingArea(cell::earth), 0);
       EXPECT_EQ(field.depositsBesideTarget(), state.digCounter);
-      const int refilled = state.eventNumber == 3 ? 1 : 0;
-      EXPECT_EQ(state.digCounter, earthCells + refilled) << "event " << state.eventNumber;
+      const int refilled = event == 3 ? 1 : 0;
+      EXPECT_EQ(state.digCounter, earthCells + refilled) << "event " << event;
     }
   }
 }
@@ -87,10 +90,12 @@ TEST(DigDeposit, AnOrdinaryDigCostsNothingAndPlacesNoBatch) {
     ScarceField field(20, 36000.0 + start * 7.31);
     GameState& state = field.game.state;
     state.digCounter = 5;
+    const float ouncesBefore = state.goldOunces;
     field.turn(keys::right);
+    const int event = eventLeft(state, ouncesBefore);
     EXPECT_EQ(state.digCounter, 4);
     EXPECT_EQ(field.depositsBesideTarget(), 0);
-    EXPECT_EQ(state.money, state.eventNumber == 4 ? 504 : 500) << "event " << state.eventNumber;
+    EXPECT_EQ(state.money, event == 4 ? 504 : 500) << "event " << event;
     EXPECT_EQ(state.targetCol, 11);
   }
 }

@@ -13,16 +13,16 @@ TEST(ReadDirection, TurnsEachArrowIntoItsCode) {
   for (const auto& test : cases) {
     FieldRig rig;
     rig.platform.type(test.key);
-    readDirection(rig.game);
+    EXPECT_EQ(readDirection(rig.game), std::nullopt);
     EXPECT_EQ(rig.game.state.direction, test.direction);
-    EXPECT_EQ(rig.game.state.lastKey, test.key);
+    EXPECT_EQ(rig.platform.keysLeft(), 0u);
   }
 }
 
 TEST(ReadDirection, DropsEveryOtherKeyUntilAnArrowComes) {
   FieldRig rig;
   rig.platform.typeEach({"x", "7", keys::enter, " ", "H", std::string("\0;", 2), std::string("\0G", 2), keys::left});
-  readDirection(rig.game);
+  EXPECT_EQ(readDirection(rig.game), std::nullopt);
   EXPECT_EQ(rig.game.state.direction, Direction::left);
   EXPECT_EQ(rig.platform.keysLeft(), 0u);
 }
@@ -30,7 +30,8 @@ TEST(ReadDirection, DropsEveryOtherKeyUntilAnArrowComes) {
 TEST(ReadDirection, EscapeEndsTheGame) {
   FieldRig rig;
   rig.platform.typeEach({"q", keys::escape, keys::up});
-  EXPECT_EQ(endingOf([&] { readDirection(rig.game); }), Ending::escape);
+  EXPECT_EQ(readDirection(rig.game), Ending::escape);
+  EXPECT_EQ(rig.game.state.direction, Direction::none);
   EXPECT_EQ(rig.platform.keysLeft(), 1u) << "nothing after Esc is read";
 }
 

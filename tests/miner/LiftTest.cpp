@@ -66,17 +66,14 @@ TEST(Lift, StopsAtTheEndsOfTheShaft) {
   rig.console.putText("X");
   rig.console.moveCursor(4, 34);
   rig.console.putText("YYY");
-  state.liftMotion = LiftMotion::up;
-  stepLift(rig.game);
+  stepLift(rig.game, LiftMotion::up);
   EXPECT_EQ(state.liftRow, 3);
   expectCage(rig, 3, false);
   EXPECT_EQ(rig.text(4, 34, 3), "   ") << "the row below the cage is wiped";
-  EXPECT_EQ(state.liftMotion, LiftMotion::none);
   rig.parkLift(22);
   ASSERT_EQ(state.liftRow, 22);
   const auto version = rig.console.screen().version();
-  state.liftMotion = LiftMotion::down;
-  stepLift(rig.game);
+  stepLift(rig.game, LiftMotion::down);
   EXPECT_EQ(state.liftRow, 22);
   EXPECT_EQ(rig.console.screen().version(), version) << "down on row 22 draws nothing";
 }
@@ -86,8 +83,7 @@ TEST(Lift, LeavingRowTwentyTwoUpwardsRestoresTheBorderBelow) {
   rig.parkLift(22);
   rig.console.moveCursor(23, 34);
   rig.console.putText("X");
-  rig.game.state.liftMotion = LiftMotion::up;
-  stepLift(rig.game);
+  stepLift(rig.game, LiftMotion::up);
   EXPECT_EQ(rig.game.state.liftRow, 21);
   EXPECT_EQ(rig.glyph(23, 34), 16);
   EXPECT_EQ(rig.game.state.grid(34, 23), 16);
@@ -167,7 +163,7 @@ TEST(Lift, EscapeDuringARideEndsTheGame) {
   FieldRig rig;
   rig.placeMiner(33, 3);
   rig.platform.typeEach({keys::right, keys::down, keys::escape, keys::down});
-  EXPECT_EQ(endingOf([&] { mainLoop(rig.game); }), Ending::escape);
+  EXPECT_EQ(mainLoop(rig.game), Ending::escape);
   EXPECT_EQ(rig.game.state.liftRow, 4);
   EXPECT_EQ(rig.platform.keysLeft(), 1u);
 }

@@ -85,10 +85,13 @@ TEST(Moving, PressingAgainstTheFloorNeverCostsButTheNextDigBankrupts) {
   for (int press = 0; press < 4; ++press) rig.turn(keys::down);
   EXPECT_EQ(rig.game.state.money, 5);
   const double waitedBefore = rig.platform.waitedSeconds();
-  EXPECT_EQ(endingOf([&] { rig.turn(keys::right); }), Ending::bankrupt);
+  EXPECT_EQ(rig.endingTurn(keys::right), Ending::bankrupt);
   EXPECT_EQ(rig.game.state.money, 0);
+  EXPECT_EQ(rig.game.state.minerCol, 8) << "the step stopped at the charge";
+  EXPECT_EQ(rig.platform.waitedSeconds(), waitedBefore) << "no closing draw and pause";
+  showEnding(rig.game, Ending::bankrupt);
   EXPECT_EQ(rig.console.screen().rowText(1).substr(0, 21), "ZBANKROTOVAL JSI  !!!");
-  EXPECT_NEAR(rig.platform.waitedSeconds() - waitedBefore, 4.0, 0.05);
+  EXPECT_NEAR(rig.platform.waitedSeconds() - waitedBefore, 4.0, 1e-6);
   for (int row = 2; row <= 25; ++row) {
     EXPECT_EQ(rig.console.screen().rowText(row), std::string(40, ' ')) << "nothing of the turn ran on, row " << row;
   }
@@ -101,10 +104,9 @@ TEST(Moving, ShaftBumpShowsWaterMarkUntilTheCellIsDrawnAgain) {
     rig.setCell(34, 10, code);
     rig.placeMiner(33, 10);
     rig.platform.type(keys::right);
-    readDirection(rig.game);
-    moveMiner(rig.game);
+    ASSERT_EQ(readDirection(rig.game), std::nullopt);
+    ASSERT_EQ(moveMiner(rig.game), std::nullopt);
     EXPECT_EQ(rig.glyph(10, 34), '%');
-    EXPECT_TRUE(rig.game.state.moveBlocked);
     const double waitedBefore = rig.platform.waitedSeconds();
     showMiner(rig.game);
     EXPECT_EQ(rig.glyph(10, 34), code == cell::water ? '%' : ' ');

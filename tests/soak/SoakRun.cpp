@@ -52,8 +52,7 @@ std::string describe(const GameState& state) {
   return "the miner at (column " + std::to_string(state.minerCol) + ", row " + std::to_string(state.minerRow) +
          ") on code " + std::to_string(state.grid(state.minerCol, state.minerRow)) +
          (state.minerInLift ? " in the lift" : "") + ", target (column " + std::to_string(state.targetCol) +
-         ", row " + std::to_string(state.targetRow) + "), last event " + std::to_string(state.eventNumber) +
-         ", direction " + std::to_string(static_cast<int>(state.direction));
+         ", row " + std::to_string(state.targetRow) + "), direction " + std::to_string(static_cast<int>(state.direction));
 }
 
 // The player: answers every key wait of the program and checks each turn.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,8 +32,9 @@ struct FieldRig {
     prepareField(game);
     drawBank(game);
     state.goldPrice = 600;
-    showStatus(game);
-    stepLift(game);
+    // 500 dollars win nothing.
+    static_cast<void>(showStatus(game));
+    stepLift(game, LiftMotion::none);
   }
 
   // Sets a cell's code and draws it the way the game shows that code.
@@ -63,20 +66,23 @@ struct FieldRig {
   void parkLift(int row) {
     GameState& state = game.state;
     while (state.liftRow != row) {
-      state.liftMotion = state.liftRow < row ? LiftMotion::down : LiftMotion::up;
       const int before = state.liftRow;
-      stepLift(game);
+      stepLift(game, state.liftRow < row ? LiftMotion::down : LiftMotion::up);
       if (state.liftRow == before) break;
     }
   }
 
-  // One turn after the key: the miner's step, then the closing draw and pause.
-  void turn(const std::string& key) {
+  // One turn after the key: the miner's step, then the closing draw and
+  // pause; how the game ended, when the step ended it.
+  EndReport endingTurn(const std::string& key) {
     platform.type(key);
-    readDirection(game);
-    moveMiner(game);
+    if (EndReport end = readDirection(game)) return end;
+    if (EndReport end = moveMiner(game)) return end;
     showMiner(game);
+    return std::nullopt;
   }
+  // A turn that must leave the game going.
+  void turn(const std::string& key) { EXPECT_EQ(endingTurn(key), std::nullopt) << "the turn after " << key.size() << " bytes ended the game"; }
 
   // Types the keys and plays turns, from the closing draw of a turn, until
   // the keys run out. A check given runs where the game first waits for a
@@ -92,7 +98,7 @@ struct FieldRig {
       for (const auto& key : rest) idle.type(key);
     };
     try {
-      mainLoop(game);
+      ADD_FAILURE() << "the game ended, as " << static_cast<int>(mainLoop(game));
     } catch (const ScriptEnded&) {
     }
     platform.whenIdle = nullptr;
@@ -119,16 +125,5 @@ struct FieldRig {
   Console console{platform};
   Game game{console, {}};
 };
-
-// How a call ended the game, or nothing when it returned.
-template <typename Body>
-std::optional<Ending> endingOf(Body&& body) {
-  try {
-    body();
-  } catch (const GameEnded& end) {
-    return end.how;
-  }
-  return std::nullopt;
-}
 
 }  // namespace morvidan::testing
