@@ -32,6 +32,7 @@ constexpr int lastRow = diggingArea::lastRow;
 // five events drawn with equal chance, the status lines, the message line
 // blanked. Reports the win when the status lines find one.
 [[nodiscard]] EndReport selectEvent(Game& game);
+
 // How far a landslide reaches either side of its cell.
 struct Reach {
   int columns = 0;
