@@ -42,7 +42,6 @@ std::vector<Caption> captionsWhile(EventRig& rig, const std::function<void(Event
   typeWhenAsked(rig.platform, rig.console.screen(), std::move(keys), look);
   try {
     act(rig);
-  } catch (const GameEnded&) {
   } catch (const ScriptEnded&) {
   }
   look(rig.console.screen());
@@ -69,8 +68,8 @@ bool anyCaption(const std::vector<Caption>& captions, const std::string& status,
 // and the lift's cage.
 void showField(EventRig& rig) {
   drawBank(rig.game);
-  showStatus(rig.game);
-  stepLift(rig.game);
+  static_cast<void>(showStatus(rig.game));
+  stepLift(rig.game, LiftMotion::none);
 }
 
 // A rig whose next event is the wanted one (and passes the extra check).
@@ -80,11 +79,9 @@ EventRig* riggedFor(int event, const std::function<void(EventRig&)>& prepare, co
     const double start = 36000.0 + step * 0.37;
     EventRig trial(start);
     prepare(trial);
-    try {
-      playTurn(trial, keys::left);
-    } catch (const GameEnded&) {
-    }
-    if (trial.game.state.eventNumber != event || !check(trial)) continue;
+    const float ouncesBefore = trial.game.state.goldOunces;
+    static_cast<void>(endingTurn(trial, keys::left));
+    if (eventLeft(trial.game.state, ouncesBefore) != event || !check(trial)) continue;
     keep = std::make_unique<EventRig>(start);
     prepare(*keep);
     return keep.get();
@@ -206,13 +203,15 @@ INSTANTIATE_TEST_SUITE_P(
                      showField(rig);
                      rig.game.state.goldOunces = 2;
                    },
-                   [](EventRig& rig) { sellGold(rig.game); }, fieldStatus + ".*", "Selling your gold at the bank\\."},
+                   [](EventRig& rig) { static_cast<void>(sellGold(rig.game)); }, fieldStatus + ".*",
+                   "Selling your gold at the bank\\."},
         ScreenCase{"moneyAfterTheSale",
                    [](EventRig& rig) {
                      showField(rig);
                      rig.game.state.goldOunces = 2;
                    },
-                   [](EventRig& rig) { sellGold(rig.game); }, ".*Money: \\$1700\\..*", "Gold sold\\. Money: \\$1700\\."},
+                   [](EventRig& rig) { static_cast<void>(sellGold(rig.game)); }, ".*Money: \\$1700\\..*",
+                   "Gold sold\\. Money: \\$1700\\."},
         ScreenCase{"accountBeforeAWin",
                    [](EventRig& rig) {
                      showField(rig);
@@ -239,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"waterBarsTheDoor", [](EventRig& rig) { rig.setCell(33, 12, cell::water); }, riding,
                    fieldStatus + " In the bank\\. Water bars the lift's door\\.", ""},
         ScreenCase{"ridingFreely", nothing, riding, fieldStatus + " In the bank\\.", ""},
-        ScreenCase{"bankruptcy", showField, [](EventRig& rig) { goBankrupt(rig.game); }, "",
+        ScreenCase{"bankruptcy", showField, [](EventRig& rig) { announceBankruptcy(rig.game); }, "",
                    "You have gone bankrupt\\. Game over\\."},
         ScreenCase{"winAnnouncement", showField, [](EventRig& rig) { announceWin(rig.game); }, "",
                    "You have won! Now you can sell it all to a big company\\."},
