@@ -15,6 +15,9 @@ constexpr int tabWidth = 8;
 constexpr int highestTextColour = 31;
 constexpr int highestBoxColour = 3;
 constexpr double fatalKeyDelay = 0.5;
+// While another game saves the table: shown on the bottom row, looked at again this often.
+constexpr std::string_view lockWaitText = "CEKEJ - TABULKU ZAPISUJE JINA HRA";
+constexpr double lockWaitSeconds = 0.1;
 
 enum Control : std::uint8_t {
   bell = 7,
@@ -35,7 +38,32 @@ bool isControl(std::uint8_t code) {
 
 }  // namespace
 
-Console::Console(Platform& platform) : platform_(platform), file_(platform.files()) {}
+Console::Console(Platform& platform) : platform_(platform), file_(platform.files()) {
+  file_.showLockWait([this] { waitForOtherSave(); }, [this] { endOtherSaveWait(); });
+}
+
+// The bottom row as it stood comes back when the wait is over.
+void Console::waitForOtherSave() {
+  if (!hiddenRow_ && screen_.mode() != ScreenMode::graphics) {
+    hiddenRow_.emplace();
+    for (int column = 1; column <= screen_.columns(); ++column) {
+      const Cell& cell = screen_.cell(Screen::rows, column);
+      hiddenRow_->push_back(cell);
+      auto glyph = static_cast<std::size_t>(column - 1) < lockWaitText.size() ? lockWaitText[column - 1] : ' ';
+      screen_.putGlyph(Screen::rows, column, static_cast<std::uint8_t>(glyph), 7);
+    }
+  }
+  wait(lockWaitSeconds);
+}
+
+void Console::endOtherSaveWait() {
+  if (!hiddenRow_) return;
+  for (int column = 1; column <= static_cast<int>(hiddenRow_->size()); ++column) {
+    const Cell& cell = (*hiddenRow_)[column - 1];
+    screen_.putGlyph(Screen::rows, column, cell.glyph, cell.colour);
+  }
+  hiddenRow_.reset();
+}
 
 void Console::moveCursor(int row, int column) {
   if (row < 1 || row > Screen::rows || column < 1 || column > screen_.columns())

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/ErrorTrap.h"
 #include "console/Files.h"
@@ -84,6 +85,8 @@ class Console {
   void printItem(std::string_view item);
   void closeQuietly();
   void restoreStartUpMode();
+  void waitForOtherSave();
+  void endOtherSaveWait();
 
   Platform& platform_;
   Screen screen_;
@@ -96,6 +99,7 @@ class Console {
   int colour_ = 7;
   std::optional<std::uint64_t> presentedVersion_;
   std::string failure_;
+  std::optional<std::vector<Cell>> hiddenRow_;  // the bottom row under the wait's line
 };
 
 }  // namespace morvidan

@@ -51,7 +51,21 @@ void SequentialFile::openForWriting(const std::string& name) {
   state_ = State::writing;
 }
 
-void SequentialFile::lockFile(const std::string& name) { check(files_.lock(name), "lockFile"); }
+void SequentialFile::lockFile(const std::string& name) {
+  bool waited = false;
+  auto whileHeld = [this, &waited] {
+    waited = true;
+    if (whileHeld_) whileHeld_();
+  };
+  struct WaitOver {
+    const bool& waited;
+    const std::function<void()>& afterWait;
+    ~WaitOver() {
+      if (waited && afterWait) afterWait();
+    }
+  } over{waited, afterWait_};
+  check(files_.lock(name, whileHeld), "lockFile");
+}
 
 void SequentialFile::unlockFile() { files_.unlock(); }
 

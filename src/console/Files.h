@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,10 @@ class FileSystem {
 
   // The first readLimit bytes of a plain file.
   virtual Status readAll(const std::string& name, std::string& bytes) = 0;
-  // Excludes every other game's lock of the file until unlock(); waits a few seconds at most.
-  virtual Status lock(const std::string& name) = 0;
+  // Excludes every other game's lock of the file until unlock(). While
+  // another game holds it, whileHeld runs between tries (it may end the
+  // program): the wait lasts as long as the holder holds it.
+  virtual Status lock(const std::string& name, const std::function<void()>& whileHeld) = 0;
   virtual void unlock() = 0;  // never fails
   // Copies the file to its name with ".damaged" appended, over an older copy.
   virtual Status keepDamaged(const std::string& name) = 0;
@@ -63,8 +66,14 @@ class SequentialFile {
   void closeFile();
   // Closes without putting a file being written in place.
   void abandonFile();
-  // The game's lock of the named file, held until unlockFile().
+  // The game's lock of the named file, held until unlockFile(); while
+  // another game holds it, whileHeld runs between tries and afterWait once
+  // the wait is over.
   void lockFile(const std::string& name);
+  void showLockWait(std::function<void()> whileHeld, std::function<void()> afterWait) {
+    whileHeld_ = std::move(whileHeld);
+    afterWait_ = std::move(afterWait);
+  }
   void unlockFile();
   // Keeps the named file beside it as the latest damaged one before it is replaced.
   void keepDamaged(const std::string& name);
@@ -85,6 +94,8 @@ class SequentialFile {
   [[noreturn]] void failWriting(ErrorCode error, const char* place);
 
   FileSystem& files_;
+  std::function<void()> whileHeld_;
+  std::function<void()> afterWait_;
   State state_ = State::closed;
   std::string bytes_;
   std::size_t position_ = 0;

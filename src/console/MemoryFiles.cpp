@@ -25,7 +25,10 @@ FileSystem::Status MemoryFileSystem::readAll(const std::string& name, std::strin
   return std::nullopt;
 }
 
-FileSystem::Status MemoryFileSystem::lock(const std::string& name) {
+FileSystem::Status MemoryFileSystem::lock(const std::string& name, const std::function<void()>& whileHeld) {
+  for (; heldElsewhere > 0; --heldElsewhere) {
+    if (whileHeld) whileHeld();
+  }
   if (auto failure = step("cannot lock", name)) return failure;
   locked_ = true;
   return std::nullopt;

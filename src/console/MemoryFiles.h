@@ -18,9 +18,11 @@ class MemoryFileSystem : public FileSystem {
   void failOperation(int k, ErrorCode error);
   int operationsSoFar() const { return operations_; }
   bool locked() const { return locked_; }
+  // Another game holds the lock for this many tries of the next lock.
+  int heldElsewhere = 0;
 
   Status readAll(const std::string& name, std::string& bytes) override;
-  Status lock(const std::string& name) override;
+  Status lock(const std::string& name, const std::function<void()>& whileHeld) override;
   void unlock() override;
   Status keepDamaged(const std::string& name) override;
   Status create(const std::string& name) override;

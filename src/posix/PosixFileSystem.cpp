@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace morvidan {
 
@@ -22,13 +24,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int creationAttempts = 100;
-constexpr std::size_t copyChunk = 64 * 1024;
 // Hops through symbolic links before the name counts as a loop.
 constexpr int linkHops = 40;
 const std::string temporaryInfix = ".new-";
-// A temporary file this old belongs to no save in progress: a save takes milliseconds.
-constexpr auto staleAge = std::chrono::minutes(1);
+// The parts of a temporary's name after the infix: the writer's process id
+// and three more numbers, all digits.
+constexpr int temporaryNameParts = 4;
 constexpr auto lockRetry = std::chrono::milliseconds(5);
+// Every file the game opens: never a hang on a FIFO or a device, never a
+// link where the path was resolved already.
+constexpr int openFlags = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
+const char* const damagedDoing = "cannot keep the damaged file as";
 
 ErrorCode errorFor(int error) {
   switch (error) {
@@ -52,17 +58,48 @@ ErrorCode errorFor(int error) {
 
 bool refusesNewFiles(int error) { return error == EACCES || error == EPERM; }
 
+fs::path directoryOf(const fs::path& file);
+
+bool sharedFolder(const struct stat& folder) {
+  return (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+}
+
+// A sticky folder lets only the file's owner, the folder's owner (or root)
+// rename a file over another: elsewhere it is rewritten in place.
+bool mayReplace(const fs::path& file, const struct stat& status) {
+  struct stat folder {};
+  if (::stat(directoryOf(file).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+  uid_t user = ::geteuid();
+  return user == 0 || status.st_uid == user || folder.st_uid == user;
+}
+
+// The kernel's rule for links in a shared folder (protected_symlinks): in a
+// sticky folder that everybody may write, a link is followed only when it
+// belongs to the one following it or to the folder's owner.
+bool followable(const fs::path& link, const struct stat& linkStatus) {
+  struct stat folder {};
+  if (::stat(directoryOf(link).c_str(), &folder) != 0) return true;  // the open that follows reports it
+  return !sharedFolder(folder) || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid;
+}
+
 // The file a path stands for: symbolic links followed to their target, which
-// need not exist yet. A loop is left to the open that follows, which reports it.
-fs::path resolved(fs::path path) {
+// need not exist yet, as far as the rule above lets them be; refused names the
+// link it stopped at. A loop is left to the open that follows, which reports it.
+struct Resolution {
+  fs::path target;
+  fs::path refused;
+};
+Resolution resolve(fs::path path) {
   for (int hop = 0; hop < linkHops; ++hop) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {path, {}};
+    if (!followable(path, status)) return {path, path};
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
     fs::path target = fs::read_symlink(path, error);
-    if (error) return path;
+    if (error) return {path, {}};
     path = target.is_absolute() ? target : path.parent_path() / target;
   }
-  return path;
+  return {path, {}};
 }
 
 fs::path directoryOf(const fs::path& file) {
@@ -90,15 +127,23 @@ std::string temporarySuffix(int attempt) {
          std::to_string(now.tv_nsec) + "-" + std::to_string(attempt);
 }
 
-// A file a killed save left: its writer is gone, or it is too old to be in progress.
-bool stale(const fs::directory_entry& entry, std::string_view rest) {
-  std::error_code error;
-  auto age = fs::file_time_type::clock::now() - entry.last_write_time(error);
-  if (!error && age > staleAge) return true;
-  std::string_view digits = rest.substr(0, rest.find('-'));
+// A file a killed save left: named exactly as the game names its temporaries,
+// and its writer is gone.
+bool stale(std::string_view rest) {
   pid_t writer = 0;
-  auto [end, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
-  if (failure != std::errc() || end != digits.data() + digits.size()) return false;
+  for (int part = 0; part < temporaryNameParts; ++part) {
+    std::size_t end = part + 1 < temporaryNameParts ? rest.find('-') : rest.size();
+    if (end == std::string_view::npos || end == 0) return false;
+    std::string_view digits = rest.substr(0, end);
+    for (char digit : digits) {
+      if (digit < '0' || digit > '9') return false;
+    }
+    if (part == 0) {
+      auto [last, failure] = std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+      if (failure != std::errc() || last != digits.data() + digits.size()) return false;
+    }
+    rest.remove_prefix(part + 1 < temporaryNameParts ? end + 1 : end);
+  }
   return writer > 0 && ::kill(writer, 0) != 0 && errno == ESRCH;
 }
 
@@ -109,6 +154,27 @@ void keepIdentity(int descriptor, const struct stat& old) {
     // Neither is a failure: the new file is then the player's own, as any file the player creates.
   }
   static_cast<void>(::fchmod(descriptor, old.st_mode & 07777));
+}
+
+// The old file's extended attributes, its access control list among them
+// (system.posix_acl_access), onto the new file; false where one cannot be
+// copied, errno telling why.
+bool copyAttributes(const fs::path& from, int to) {
+  ssize_t size = ::llistxattr(from.c_str(), nullptr, 0);
+  if (size < 0) return errno == ENOTSUP;
+  std::string names(static_cast<std::size_t>(size), '\0');
+  size = ::llistxattr(from.c_str(), names.data(), names.size());
+  if (size < 0) return false;
+  names.resize(static_cast<std::size_t>(size));
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    const char* name = names.c_str() + at;
+    ssize_t length = ::lgetxattr(from.c_str(), name, nullptr, 0);
+    if (length < 0) return false;
+    std::string value(static_cast<std::size_t>(length), '\0');
+    length = ::lgetxattr(from.c_str(), name, value.data(), value.size());
+    if (length < 0 || ::fsetxattr(to, name, value.data(), static_cast<std::size_t>(length), 0) != 0) return false;
+  }
+  return true;
 }
 
 // Every byte or the failure, errno telling why; a write that makes no progress is a full disk.
@@ -139,17 +205,14 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(fs::path table, double lockSeconds)
-    : table_(std::move(table)), lockSeconds_(lockSeconds) {
-  removeStaleTemporaries();
-}
+PosixFileSystem::PosixFileSystem(fs::path table) : table_(std::move(table)) { removeStaleTemporaries(); }
 
 PosixFileSystem::~PosixFileSystem() {
   abandon();
   unlock();
 }
 
-fs::path PosixFileSystem::lockPath() const { return withSuffix(resolved(table_), ".lock"); }
+fs::path PosixFileSystem::lockPath() const { return withSuffix(resolve(table_).target, ".lock"); }
 
 // Leaves errno as it found it, so that the caller may still look at it.
 FileSystem::Status PosixFileSystem::failed(int error, const char* doing, const fs::path& path) {
@@ -158,14 +221,24 @@ FileSystem::Status PosixFileSystem::failed(int error, const char* doing, const f
   return errorFor(error);
 }
 
-FileSystem::Status PosixFileSystem::notAFile(const fs::path& path) {
-  lastFailure_ = "cannot read " + fullPath(path) + ": not a regular file";
+FileSystem::Status PosixFileSystem::notAFile(const char* doing, const fs::path& path) {
+  lastFailure_ = std::string(doing) + " " + fullPath(path) + ": not a regular file";
   return ErrorCode::pathFileAccessError;
 }
 
+FileSystem::Status PosixFileSystem::resolveTable(fs::path& target) {
+  Resolution resolution = resolve(table_);
+  target = resolution.target;
+  if (resolution.refused.empty()) return std::nullopt;
+  lastFailure_ = "will not follow the link " + fullPath(resolution.refused) +
+                 ": it belongs to another user in a folder everybody may write";
+  return ErrorCode::permissionDenied;
+}
+
 FileSystem::Status PosixFileSystem::readAll(const std::string&, std::string& bytes) {
-  fs::path target = resolved(table_);
-  int descriptor = openRetrying(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  fs::path target;
+  if (auto refused = resolveTable(target)) return refused;
+  int descriptor = openRetrying(target.c_str(), O_RDONLY | openFlags);
   if (descriptor < 0) {
     int error = errno;
     std::error_code ignored;
@@ -184,7 +257,7 @@ FileSystem::Status PosixFileSystem::readAll(const std::string&, std::string& byt
 FileSystem::Status PosixFileSystem::readDescriptor(int descriptor, const fs::path& target, std::string& bytes) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return failed(errno, "cannot read", target);
-  if (!S_ISREG(status.st_mode)) return notAFile(target);
+  if (!S_ISREG(status.st_mode)) return notAFile("cannot read", target);
   std::string content(readLimit, '\0');
   std::size_t size = 0;
   while (size < readLimit) {
@@ -200,42 +273,84 @@ FileSystem::Status PosixFileSystem::readDescriptor(int descriptor, const fs::pat
 }
 
 // The lock is a file of its own beside the table, since a save replaces the
-// table's file; readable by all, so that every player of a shared table can
-// take it. In a directory that takes no new file the table itself is locked:
-// there it is only ever rewritten in place.
-FileSystem::Status PosixFileSystem::lock(const std::string&) {
+// table's file. In a directory that takes no new file the table itself is
+// locked: there it is only ever rewritten in place.
+FileSystem::Status PosixFileSystem::lock(const std::string&, const std::function<void()>& whileHeld) {
   unlock();
-  fs::path target = resolved(table_);
-  struct stat status {};
-  if (::stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) return notAFile(target);
-  fs::path path = lockPath();
-  int descriptor = openRetrying(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  if (descriptor >= 0) static_cast<void>(::fchmod(descriptor, 0644));
-  if (descriptor < 0 && refusesNewFiles(errno) && ::lstat(path.c_str(), &status) != 0) {
-    path = target;
-    descriptor = openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    // Nothing here to lock and nothing to replace: the read or the write
-    // that follows reports why.
-    if (descriptor < 0) return std::nullopt;
+  fs::path target;
+  if (auto refused = resolveTable(target)) return refused;
+  struct stat table {};
+  bool exists = ::lstat(target.c_str(), &table) == 0;
+  if (exists && !S_ISREG(table.st_mode)) return notAFile("cannot read", target);
+  fs::path path = withSuffix(target, ".lock");
+  int descriptor = openRetrying(path.c_str(), O_RDONLY | openFlags);
+  if (descriptor < 0 && errno == ENOENT) {
+    Status made = makeLock(path, target, exists ? table.st_gid : static_cast<gid_t>(-1));
+    if (made && !refusesNewFiles(errno)) return made;
+    if (made) {
+      path = target;
+      descriptor = openRetrying(path.c_str(), O_RDONLY | openFlags);
+      // Nothing here to lock and nothing to replace: the read or the write
+      // that follows reports why.
+      if (descriptor < 0) return std::nullopt;
+    } else {
+      descriptor = openRetrying(path.c_str(), O_RDONLY | openFlags);
+    }
   }
   if (descriptor < 0) return failed(errno, "cannot lock", path);
-  return acquire(descriptor, path);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return notAFile("cannot lock", path);
+  }
+  return acquire(descriptor, path, whileHeld);
 }
 
-FileSystem::Status PosixFileSystem::acquire(int descriptor, const fs::path& path) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(lockSeconds_);
+// Made whole under a temporary name and linked into place, so that no other
+// player ever finds it with a mode the umask narrowed: readable by all and
+// in the table's group, so that every player of a shared table can take it.
+FileSystem::Status PosixFileSystem::makeLock(const fs::path& path, const fs::path& target, gid_t group) {
+  int descriptor = -1;
+  std::string temporary;
+  if (auto failure = openTemporary(target, "cannot lock", path, descriptor, temporary)) return failure;
+  static_cast<void>(::fchmod(descriptor, 0644));
+  if (group != static_cast<gid_t>(-1)) static_cast<void>(::fchown(descriptor, -1, group));
+  ::close(descriptor);
+  int linked = ::link(temporary.c_str(), path.c_str());
+  int error = errno;
+  ::unlink(temporary.c_str());
+  if (linked == 0 || error == EEXIST) return std::nullopt;
+  // A file system without hard links: made in place.
+  descriptor = openRetrying(path.c_str(), O_RDONLY | O_CREAT | openFlags, 0644);
+  if (descriptor < 0) return failed(errno, "cannot lock", path);
+  static_cast<void>(::fchmod(descriptor, 0644));
+  ::close(descriptor);
+  return std::nullopt;
+}
+
+// Held by another game: waited for as long as that game holds it (the
+// kernel lets go of a lock when its holder ends), whileHeld showing the
+// wait between tries; it may end the program, and the descriptor with it.
+FileSystem::Status PosixFileSystem::acquire(int descriptor, const fs::path& path,
+                                            const std::function<void()>& whileHeld) {
+  struct Closer {
+    int& descriptor;
+    ~Closer() {
+      if (descriptor >= 0) ::close(descriptor);
+    }
+  } closer{descriptor};
   while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     int error = errno;
     if (error == EINTR) continue;
-    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-      ::close(descriptor);
-      if (error != EWOULDBLOCK) return failed(error, "cannot lock", path);
-      lastFailure_ = "cannot lock " + fullPath(path) + ": another game keeps it locked";
-      return ErrorCode::pathFileAccessError;
+    if (error != EWOULDBLOCK) return failed(error, "cannot lock", path);
+    if (whileHeld) {
+      whileHeld();
+    } else {
+      std::this_thread::sleep_for(lockRetry);
     }
-    std::this_thread::sleep_for(lockRetry);
   }
   lockDescriptor_ = descriptor;
+  descriptor = -1;
   return std::nullopt;
 }
 
@@ -250,7 +365,7 @@ FileSystem::Status PosixFileSystem::openTemporary(const fs::path& beside, const 
                                                   int& descriptor, std::string& path) {
   for (int attempt = 0; attempt < creationAttempts; ++attempt) {
     std::string candidate = beside.string() + temporarySuffix(attempt);
-    descriptor = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    descriptor = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | openFlags, 0666);
     if (descriptor >= 0) {
       path = std::move(candidate);
       return std::nullopt;
@@ -260,64 +375,81 @@ FileSystem::Status PosixFileSystem::openTemporary(const fs::path& beside, const 
   return failed(EEXIST, doing, named);
 }
 
+// The damaged file renamed whole, whatever its size; only where it may not
+// be renamed (another player's file in a shared folder) is its start copied.
 FileSystem::Status PosixFileSystem::keepDamaged(const std::string&) {
-  fs::path target = resolved(table_);
-  int from = openRetrying(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  fs::path target;
+  if (auto refused = resolveTable(target)) return refused;
+  fs::path copy = withSuffix(target, ".damaged");
+  struct stat status {};
+  if (::lstat(target.c_str(), &status) != 0) return failed(errno, "cannot read", target);
+  if (!S_ISREG(status.st_mode)) return notAFile("cannot read", target);
+  if (::rename(target.c_str(), copy.c_str()) == 0) {
+    damagedCopy_ = copy;
+    syncDirectory(target);
+    return std::nullopt;
+  }
+  if (!refusesNewFiles(errno) && errno != EXDEV && errno != EBUSY) return failed(errno, damagedDoing, copy);
+  int from = openRetrying(target.c_str(), O_RDONLY | openFlags);
   if (from < 0) return failed(errno, "cannot read", target);
-  Status result = copyDamaged(from, target);
+  Status result = copyDamaged(from, target, copy);
   ::close(from);
   return result;
 }
 
-// A copy under the damaged file's own mode, complete on the disk before it
-// takes the place of an older copy.
-FileSystem::Status PosixFileSystem::copyDamaged(int from, const fs::path& target) {
-  const char* doing = "cannot keep the damaged file as";
-  fs::path copy = withSuffix(target, ".damaged");
+// A copy of the start (as much as is ever read) under the damaged file's own
+// mode, complete on the disk before it takes the place of an older copy.
+FileSystem::Status PosixFileSystem::copyDamaged(int from, const fs::path& target, const fs::path& copy) {
   struct stat status {};
   if (::fstat(from, &status) != 0) return failed(errno, "cannot read", target);
-  if (!S_ISREG(status.st_mode)) return notAFile(target);
+  if (!S_ISREG(status.st_mode)) return notAFile("cannot read", target);
   int to = -1;
   std::string temporary;
-  if (auto failure = openTemporary(target, doing, copy, to, temporary)) return failure;
+  if (auto failure = openTemporary(target, damagedDoing, copy, to, temporary)) return failure;
   keepIdentity(to, status);
-  Status result = copyInto(from, to, copy);
-  if (!result && ::fsync(to) != 0) result = failed(errno, doing, copy);
-  if (::close(to) != 0 && !result && errno != EINTR) result = failed(errno, doing, copy);
-  if (!result && ::rename(temporary.c_str(), copy.c_str()) != 0) result = failed(errno, doing, copy);
+  std::string bytes;
+  Status result = readDescriptor(from, target, bytes);
+  if (!result && writeAll(to, bytes, 0, false)) result = failed(errno, damagedDoing, copy);
+  if (!result && ::fsync(to) != 0) result = failed(errno, damagedDoing, copy);
+  if (::close(to) != 0 && !result && errno != EINTR) result = failed(errno, damagedDoing, copy);
+  if (!result && ::rename(temporary.c_str(), copy.c_str()) != 0) result = failed(errno, damagedDoing, copy);
   if (result) ::unlink(temporary.c_str());
   return result;
 }
 
-FileSystem::Status PosixFileSystem::copyInto(int from, int to, const fs::path& path) {
-  std::string buffer(copyChunk, '\0');
-  for (;;) {
-    ssize_t count = ::read(from, buffer.data(), buffer.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return failed(errno, "cannot read", resolved(table_));
-    if (count == 0) return std::nullopt;
-    if (writeAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(count)), 0, false))
-      return failed(errno, "cannot keep the damaged file as", path);
-  }
-}
-
 // A file the player may not write is refused, never replaced behind its back.
+// The new file takes the old one's owner, mode, access control list and
+// extended attributes (a table just kept as damaged passes on its own);
+// where they cannot all be given to a new file, the old one is rewritten in
+// place instead.
 FileSystem::Status PosixFileSystem::create(const std::string&) {
   abandon();
-  targetPath_ = resolved(table_);
+  if (auto refused = resolveTable(targetPath_)) return refused;
   struct stat old {};
-  bool exists = ::stat(targetPath_.c_str(), &old) == 0;
-  if (exists && !S_ISREG(old.st_mode)) return notAFile(targetPath_);
+  bool exists = ::lstat(targetPath_.c_str(), &old) == 0;
+  fs::path identity = exists ? targetPath_ : std::exchange(damagedCopy_, {});
+  bool inherits = exists || (!identity.empty() && ::lstat(identity.c_str(), &old) == 0);
+  if (exists && !S_ISREG(old.st_mode)) return notAFile("cannot write", targetPath_);
   if (exists && ::faccessat(AT_FDCWD, targetPath_.c_str(), W_OK, AT_EACCESS) != 0)
     return failed(errno, "cannot write", targetPath_);
-  Status status = openTemporary(targetPath_, "cannot write", targetPath_, descriptor_, temporaryPath_);
+  Status status = exists && !mayReplace(targetPath_, old)
+                      ? failed(EPERM, "cannot write", targetPath_)
+                      : openTemporary(targetPath_, "cannot write", targetPath_, descriptor_, temporaryPath_);
   if (!status) {
-    if (exists) keepIdentity(descriptor_, old);
-    return std::nullopt;
+    if (!inherits) return std::nullopt;
+    keepIdentity(descriptor_, old);
+    if (copyAttributes(identity, descriptor_) || !exists) return std::nullopt;
+    dropTemporary();
+  } else if (!exists || !refusesNewFiles(errno)) {
+    return status;
   }
-  if (!exists || !refusesNewFiles(errno)) return status;
-  descriptor_ = openRetrying(targetPath_.c_str(), O_WRONLY | O_CLOEXEC);
+  descriptor_ = openRetrying(targetPath_.c_str(), O_WRONLY | openFlags);
   if (descriptor_ < 0) return failed(errno, "cannot write", targetPath_);
+  struct stat now {};
+  if (::fstat(descriptor_, &now) != 0 || !S_ISREG(now.st_mode)) {
+    abandon();
+    return notAFile("cannot write", targetPath_);
+  }
   inPlace_ = true;
   return std::nullopt;
 }
@@ -341,10 +473,12 @@ FileSystem::Status PosixFileSystem::flush() {
   return std::nullopt;
 }
 
-// The one moment a table can be left half written: a crash between the
-// truncation and the end of the flush.
+// The new records over the old ones, and only then the file cut to their
+// length: a crash at any moment leaves the old table, the new one, or the
+// new one's start before the old one's end, which the check value flags.
 FileSystem::Status PosixFileSystem::writeInPlace() {
-  if (::ftruncate(descriptor_, 0) != 0 || writeAll(descriptor_, inPlaceBytes_, 0, true))
+  if (writeAll(descriptor_, inPlaceBytes_, 0, true) ||
+      ::ftruncate(descriptor_, static_cast<off_t>(inPlaceBytes_.size())) != 0)
     return failed(errno, "cannot write", targetPath_);
   while (::fsync(descriptor_) != 0) {
     if (errno != EINTR) return failed(errno, "cannot write", targetPath_);
@@ -377,15 +511,18 @@ FileSystem::Status PosixFileSystem::commit() {
   if (temporaryPath_.empty()) return ErrorCode::deviceIOError;
   if (::rename(temporaryPath_.c_str(), targetPath_.c_str()) != 0) return failed(errno, "cannot write", targetPath_);
   temporaryPath_.clear();
-  int directory = ::open(directoryOf(targetPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    static_cast<void>(::fsync(directory));
-    ::close(directory);
-  }
+  syncDirectory(targetPath_);
   return std::nullopt;
 }
 
-void PosixFileSystem::abandon() {
+void PosixFileSystem::syncDirectory(const fs::path& file) {
+  int directory = ::open(directoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) return;
+  static_cast<void>(::fsync(directory));
+  ::close(directory);
+}
+
+void PosixFileSystem::dropTemporary() {
   if (descriptor_ >= 0) {
     ::close(descriptor_);
     descriptor_ = -1;
@@ -394,20 +531,25 @@ void PosixFileSystem::abandon() {
     ::unlink(temporaryPath_.c_str());
     temporaryPath_.clear();
   }
+}
+
+void PosixFileSystem::abandon() {
+  dropTemporary();
   inPlace_ = false;
   inPlaceBytes_.clear();
 }
 
+// Only plain files named exactly as the game names its temporaries, whose
+// writer is gone: every other file beside the table stays.
 void PosixFileSystem::removeStaleTemporaries() {
-  fs::path target = resolved(table_);
+  fs::path target = resolve(table_).target;
   std::string prefix = target.filename().string() + temporaryInfix;
   std::error_code error;
   for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end; entry.increment(error)) {
     std::string name = entry->path().filename().string();
     std::error_code ignored;
-    if (name.starts_with(prefix) && stale(*entry, std::string_view(name).substr(prefix.size()))) {
-      fs::remove(entry->path(), ignored);
-    }
+    if (!name.starts_with(prefix) || !stale(std::string_view(name).substr(prefix.size()))) continue;
+    if (entry->symlink_status(ignored).type() == fs::file_type::regular) fs::remove(entry->path(), ignored);
   }
 }
 

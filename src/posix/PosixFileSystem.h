@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -9,23 +12,26 @@
 namespace morvidan {
 
 // The real file of the game, at a path of its own: whatever name the game
-// opens it by, the file is `table` (a symbolic link there is followed, and
-// everything the save puts beside the file goes beside its target).
+// opens it by, the file is `table`. A symbolic link there is followed where
+// the kernel would follow it (not another user's link in a shared sticky
+// folder), and everything the save puts beside the file goes beside its
+// target; every file is opened without following a link and without
+// waiting, and used only when it is a plain file.
 // A new file is written beside the file under a unique temporary name, given
-// the old file's mode and owner, and renamed over it only when it is complete,
-// so a crash, a kill or a full disk leaves the old file. Where the directory
-// refuses a new file but the file itself may be written, it is rewritten in
-// place instead: truncated, written and flushed.
-// Temporary files that a killed save left are removed when it is made.
+// the old file's mode, owner and extended attributes, and renamed over it only
+// when it is complete, so a crash, a kill or a full disk leaves the old file.
+// Where the directory refuses a new file (or the attributes cannot be given
+// to one) but the file itself may be written, it is rewritten in place.
+// Temporary files that killed saves left are removed when it is made.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::filesystem::path table, double lockSeconds = 5);
+  explicit PosixFileSystem(std::filesystem::path table);
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;
 
   Status readAll(const std::string& name, std::string& bytes) override;
-  Status lock(const std::string& name) override;
+  Status lock(const std::string& name, const std::function<void()>& whileHeld) override;
   void unlock() override;
   Status keepDamaged(const std::string& name) override;
   Status create(const std::string& name) override;
@@ -43,21 +49,26 @@ class PosixFileSystem : public FileSystem {
 
  private:
   Status failed(int error, const char* doing, const std::filesystem::path& path);
-  Status notAFile(const std::filesystem::path& path);
+  Status notAFile(const char* doing, const std::filesystem::path& path);
+  Status resolveTable(std::filesystem::path& target);
   Status readDescriptor(int descriptor, const std::filesystem::path& target, std::string& bytes);
-  Status acquire(int descriptor, const std::filesystem::path& path);
+  Status makeLock(const std::filesystem::path& path, const std::filesystem::path& target, gid_t group);
+  Status acquire(int descriptor, const std::filesystem::path& path, const std::function<void()>& whileHeld);
   Status openTemporary(const std::filesystem::path& beside, const char* doing, const std::filesystem::path& named,
                        int& descriptor, std::string& path);
-  Status copyDamaged(int from, const std::filesystem::path& target);
-  Status copyInto(int from, int to, const std::filesystem::path& path);
+  Status copyDamaged(int from, const std::filesystem::path& target, const std::filesystem::path& copy);
   Status writeInPlace();
+  static void syncDirectory(const std::filesystem::path& file);
+  void dropTemporary();
   void removeStaleTemporaries();
 
   std::filesystem::path table_;
-  double lockSeconds_;
   std::string lastFailure_;
   int lockDescriptor_ = -1;
   std::filesystem::path targetPath_;
+  // The damaged table just renamed away, whose owner, mode and attributes
+  // the table that replaces it takes.
+  std::filesystem::path damagedCopy_;
   std::string temporaryPath_;
   int descriptor_ = -1;
   bool inPlace_ = false;

@@ -16,7 +16,7 @@ namespace morvidan {
 class BrowserFiles : public FileSystem {
  public:
   Status readAll(const std::string& name, std::string& bytes) override;
-  Status lock(const std::string&) override { return std::nullopt; }
+  Status lock(const std::string&, const std::function<void()>&) override { return std::nullopt; }
   void unlock() override {}
   Status keepDamaged(const std::string& name) override;
   Status create(const std::string& name) override;

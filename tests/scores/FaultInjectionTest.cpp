@@ -25,9 +25,9 @@ class FaultyFiles : public FileSystem {
     next(ErrorCode::diskNotReady);
     return memory_.readAll(name, bytes);
   }
-  Status lock(const std::string& name) override {
+  Status lock(const std::string& name, const std::function<void()>& whileHeld) override {
     next(ErrorCode::pathFileAccessError);
-    return memory_.lock(name);
+    return memory_.lock(name, whileHeld);
   }
   void unlock() override { memory_.unlock(); }
   Status keepDamaged(const std::string& name) override {

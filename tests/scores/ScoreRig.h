@@ -49,7 +49,7 @@ inline std::string savedBytes(const Table& table) {
 // A real score file under the headless platform.
 class DiskPlatform : public HeadlessPlatform {
  public:
-  explicit DiskPlatform(const std::filesystem::path& table, double lockSeconds = 5) : disk_(table, lockSeconds) {}
+  explicit DiskPlatform(const std::filesystem::path& table) : disk_(table) {}
   FileSystem& files() override { return disk_; }
 
  private:

@@ -130,13 +130,16 @@ TEST_F(TableOnDisk, AWinnerPushedOutMeanwhileWritesNothing) {
   EXPECT_EQ(contentOf(table), better);
 }
 
-// Games that save at the same moment, each its own process: the lock lets one
-// at a time read, merge and write, and every winner is in the table.
-TEST_F(TableOnDisk, SavesAtTheSameMomentKeepEveryWinner) {
+// Games that save at the same moment, each its own process, every other one
+// as another user where twoUsers says so: the lock lets one at a time read,
+// merge and write, and every winner is in the table.
+void saveAtTheSameMoment(const fs::path& directory, const fs::path& table, bool twoUsers) {
   constexpr int games = 5;
   int rounds = 0;
-  for (; rounds < 20 && !HasFailure(); ++rounds) {
+  for (; rounds < 20 && !::testing::Test::HasFailure(); ++rounds) {
     put(table, savedBytes(lowTable));
+    fs::remove(directory / (std::string(scoreFileName) + ".lock"));
+    if (twoUsers) fs::permissions(table, fs::perms(0666));
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
     std::vector<pid_t> children;
@@ -145,6 +148,11 @@ TEST_F(TableOnDisk, SavesAtTheSameMomentKeepEveryWinner) {
       ASSERT_GE(child, 0);
       if (child == 0) {
         ::close(start[1]);
+        if (twoUsers) {
+          ::umask(077);
+          if (game % 2 == 1 && (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        }
         DiskRig rig(directory.string());
         startScores(rig);
         putNewEntry(rig.game.state.scores, {{{"G" + std::to_string(game), 1000.0f + game}}}, 1);
@@ -168,26 +176,55 @@ TEST_F(TableOnDisk, SavesAtTheSameMomentKeepEveryWinner) {
   std::cout << "saves at the same moment: " << rounds << " rounds of " << games << " games\n";
 }
 
-// A lock that another game never gives back is an error through the trap,
-// and the table stays as it is.
-TEST_F(TableOnDisk, ALockNeverGivenBackIsAnError) {
-  put(table, savedBytes(lowTable));
-  DiskPlatform platform(table, 0.2);
-  Console console(platform);
-  Game game{console, {}};
-  int holder = ::open((table.string() + ".lock").c_str(), O_RDONLY | O_CREAT, 0644);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  putNewEntry(game.state.scores, withZz, 5);
-  try {
-    storeWinners(game);
-    ADD_FAILURE() << "the save went on without the lock";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), ErrorCode::pathFileAccessError);
-    EXPECT_EQ(error.detail(), "cannot lock " + table.string() + ".lock: another game keeps it locked");
+TEST_F(TableOnDisk, SavesAtTheSameMomentKeepEveryWinner) { saveAtTheSameMoment(directory, table, false); }
+
+// The table's owner and another user of a shared table, before any lock file
+// exists, with a umask that keeps new files private: the lock each makes is
+// one the other can take.
+TEST_F(TableOnDisk, TwoUsersOfASharedTableKeepEveryWinner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to be two users";
+  saveAtTheSameMoment(directory, table, true);
+}
+
+// A lock that another game (or another program) holds is waited for as long
+// as it is held, the wait shown on the bottom row, which comes back as it
+// was once the wait is over; the winner is then saved. A signal meanwhile
+// (the platform ends the program from the wait) leaves the table as it was.
+TEST_F(TableOnDisk, ALockHeldElsewhereIsWaitedForAsLongAsItIsHeld) {
+  for (bool endedMeanwhile : {false, true}) {
+    put(table, savedBytes(lowTable));
+    DiskPlatform platform(table);
+    Console console(platform);
+    Game game{console, {}};
+    console.setTextScreen();
+    console.moveCursor(25, 1);
+    console.putText("ROW 25");
+    const std::string bottom = console.screen().rowText(25);
+    int holder = ::open((table.string() + ".lock").c_str(), O_RDONLY | O_CREAT, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int shown = 0;
+    platform.watch = [&](const Screen& screen) {
+      if (screen.rowText(25).rfind("CEKEJ - TABULKU ZAPISUJE JINA HRA", 0) != 0) return;
+      // Held through many tries: an hour of the platform's clock.
+      if (++shown < 36000) return;
+      if (endedMeanwhile) throw ProgramExit{143};
+      ::close(std::exchange(holder, -1));
+    };
+    putNewEntry(game.state.scores, withZz, 5);
+    bool ended = false;
+    try {
+      storeWinners(game);
+    } catch (const ProgramExit& exit) {
+      ended = exit.status == 143;
+    }
+    platform.watch = nullptr;
+    if (holder >= 0) ::close(holder);
+    EXPECT_EQ(shown, 36000);
+    EXPECT_EQ(ended, endedMeanwhile);
+    EXPECT_EQ(contentOf(table), savedBytes(endedMeanwhile ? lowTable : withZz));
+    EXPECT_EQ(console.screen().rowText(25), bottom);
   }
-  ::close(holder);
-  EXPECT_EQ(contentOf(table), savedBytes(lowTable));
 }
 
 // A table the player may not read, in a directory the player may write; and
@@ -333,21 +370,35 @@ TEST_F(TableOnDisk, ScoresTheGameCannotWriteBackMakeTheFileDamaged) {
   EXPECT_EQ(contentOf(table), fileOfIntegers({{"A", 16777216}, {"B", 16777214}, {"ZZ", 500}, {"C", 300}, {"D", 200}}));
 }
 
-// What killed saves left beside the table goes at the next start: files whose
-// writer is gone and files too old to belong to a save in progress. A fresh
-// file of a live writer, and every other name, stay.
+// What killed saves left beside the table goes at the next start: plain
+// files named exactly as the game names its temporaries whose writer is gone.
+// A file of a live writer however old, a name of any other pattern (the
+// player's own backups), a directory and a link stay.
 TEST_F(TableOnDisk, LeftoversOfKilledSavesAreRemovedAtStart) {
   pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
   const std::string prefix = std::string(scoreFileName) + ".new-";
-  const std::string ofGone = prefix + std::to_string(gone) + "-1-2-0";
+  const std::string dead = std::to_string(gone);
+  const std::string ofGone = prefix + dead + "-1-2-0";
   const std::string old = prefix + std::to_string(::getpid()) + "-1-2-0";
-  const std::string live = prefix + std::to_string(::getpid()) + "-3-4-0";
-  for (const auto& name : {ofGone, old, live, std::string("OTHER.SCR.new-1-1-1-0"), prefix}) put(directory / name, "x");
-  fs::last_write_time(directory / old, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  const std::vector<std::string> others = {
+      prefix, prefix + "backup", prefix + dead, prefix + dead + "-1-2", prefix + dead + "-1-2-0-5",
+      prefix + dead + "-1-2-x", prefix + dead + "--2-0", prefix + dead + "-1-2-0.txt", "OTHER.SCR.new-1-1-1-0",
+      std::string(scoreFileName) + ".old-" + dead + "-1-2-0"};
+  for (const auto& name : others) put(directory / name, "x");
+  put(directory / ofGone, "x");
+  put(directory / old, "x");
+  fs::last_write_time(directory / old, fs::file_time_type::clock::now() - std::chrono::hours(48));
+  const std::string folder = prefix + dead + "-3-4-0";
+  const std::string link = prefix + dead + "-5-6-0";
+  fs::create_directory(directory / folder);
+  fs::create_symlink(ofGone, directory / link);
   PosixFileSystem files(table);
-  EXPECT_EQ(entries(), (std::vector<std::string>{prefix, live, "OTHER.SCR.new-1-1-1-0"}));
+  std::vector<std::string> staying = others;
+  staying.insert(staying.end(), {old, folder, link});
+  std::sort(staying.begin(), staying.end());
+  EXPECT_EQ(entries(), staying);
 }
 
 // Damaged content is kept beside the table, the latest copy with the damaged
