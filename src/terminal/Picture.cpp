@@ -41,15 +41,26 @@ CellLook visibleLook(CellLook look) {
   return look;
 }
 
-Placement placementFor(int terminalRows, int terminalColumns, int rowsBelow) {
-  const int rows = Screen::rows + rowsBelow;
-  if (terminalRows < rows || terminalColumns < Screen::maxColumns) return {};
-  return {true, (terminalRows - rows) / 2, (terminalColumns - Screen::maxColumns) / 2};
+int pictureRows(const Screen& screen) {
+  constexpr int lastRow = Screen::rows;
+  const CellLook blank = visibleLook({});
+  for (int column = 1; column <= screen.columns(); ++column) {
+    if (visibleLook(lookOf(screen, lastRow, column)) != blank) return lastRow;
+  }
+  return lastRow - 1;
 }
 
-std::string tooSmallMessage(int rowsBelow) {
+int rowsNeeded(int rows, int rowsBelow) { return rows + rowsBelow; }
+
+Placement placementFor(int terminalRows, int terminalColumns, int rows, int rowsBelow) {
+  const int needed = rowsNeeded(rows, rowsBelow);
+  if (terminalRows < needed || terminalColumns < Screen::maxColumns) return {false, 0, 0, rows};
+  return {true, (terminalRows - needed) / 2, (terminalColumns - Screen::maxColumns) / 2, rows};
+}
+
+std::string tooSmallMessage(int rows, int rowsBelow) {
   return "Please enlarge the terminal to " + std::to_string(Screen::maxColumns) + "x" +
-         std::to_string(Screen::rows + rowsBelow);
+         std::to_string(rowsNeeded(rows, rowsBelow));
 }
 
 int cellWidth(const Screen& screen) { return Screen::maxColumns / screen.columns(); }

@@ -363,10 +363,11 @@ void TerminalPlatform::resize() {
 }
 
 void TerminalPlatform::draw(const Screen& screen) {
-  Placement place = placementFor(LINES, COLS, rowsBelow());
+  const int rows = pictureRows(screen);
+  Placement place = placementFor(LINES, COLS, rows, rowsBelow());
   int width = cellWidth(screen);
   bool sameLayout = frame_.valid && frame_.fits == place.fits && frame_.place.top == place.top &&
-                    frame_.place.left == place.left && frame_.width == width;
+                    frame_.place.left == place.left && frame_.place.rows == place.rows && frame_.width == width;
   TerminalWriter& writer = session_->writer;
   if (!sameLayout) {
     const CellLook blank = visibleLook({});
@@ -377,7 +378,7 @@ void TerminalPlatform::draw(const Screen& screen) {
     frame_ = Frame{true, place.fits, place, width, {}, {}, false, std::nullopt};
     frame_.cells.fill(erased);
     if (!place.fits) {
-      const std::string message = tooSmallMessage(rowsBelow());
+      const std::string message = tooSmallMessage(rows, rowsBelow());
       for (int column = 0; column < static_cast<int>(message.size()); ++column) {
         writer.put(0, column, std::string(1, message[column]), penFor(blank));
       }
@@ -415,7 +416,7 @@ void TerminalPlatform::drawCaptions(const Screen& screen) {
     std::string& drawn = (*frame_.captions)[line];
     for (int column = 0; column < Screen::maxColumns; ++column) {
       if (known && drawn[column] == text[column]) continue;
-      session_->writer.put(frame_.place.top + Screen::rows + line, frame_.place.left + column,
+      session_->writer.put(frame_.place.top + frame_.place.rows + line, frame_.place.left + column,
                            std::string(1, text[column]), pen);
     }
     drawn = std::move(text);
@@ -431,13 +432,14 @@ void TerminalPlatform::drawCells(const Screen& screen, std::span<const std::uint
   end = std::unique(order.begin(), end);
   for (auto place = order.begin(); place != end; ++place) {
     int row = *place / Screen::maxColumns + 1;
+    if (row > frame_.place.rows) continue;  // a row not shown, blank as it was
     frame_.rowVersions[row - 1] = screen.rowVersion(row);
     drawChanged(screen, row, *place % Screen::maxColumns + 1);
   }
 }
 
 void TerminalPlatform::drawRows(const Screen& screen, bool rowsKnown) {
-  for (int row = 1; row <= Screen::rows; ++row) {
+  for (int row = 1; row <= frame_.place.rows; ++row) {
     if (rowsKnown && frame_.rowVersions[row - 1] == screen.rowVersion(row)) continue;
     frame_.rowVersions[row - 1] = screen.rowVersion(row);
     for (int column = 1; column <= screen.columns(); ++column) drawChanged(screen, row, column);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "console/Screen.h"
 
 namespace morvidan {
@@ -90,43 +92,82 @@ TEST(VisibleLook, BlanksOfOneBackgroundLookAlike) {
 
 TEST(Placement, PictureAtTopLeftCentredOrTooSmall) {
   struct Case {
-    int rows, columns;
+    int rows, columns, pictureRows;
     Placement expected;
   };
   const Case cases[] = {
-      {25, 80, {true, 0, 0}},  {26, 81, {true, 0, 0}},    {27, 82, {true, 1, 1}},
-      {50, 200, {true, 12, 60}}, {24, 80, {false, 0, 0}}, {25, 79, {false, 0, 0}},
-      {0, 0, {false, 0, 0}},
+      {24, 80, 24, {true, 0, 0, 24}},    {25, 80, 24, {true, 0, 0, 24}},  {26, 81, 24, {true, 1, 0, 24}},
+      {50, 200, 24, {true, 13, 60, 24}}, {23, 80, 24, {false, 0, 0, 24}}, {24, 79, 24, {false, 0, 0, 24}},
+      {25, 80, 25, {true, 0, 0, 25}},    {27, 82, 25, {true, 1, 1, 25}},  {50, 200, 25, {true, 12, 60, 25}},
+      {24, 80, 25, {false, 0, 0, 25}},   {25, 79, 25, {false, 0, 0, 25}}, {0, 0, 24, {false, 0, 0, 24}},
   };
   for (const Case& c : cases) {
-    Placement place = placementFor(c.rows, c.columns);
-    EXPECT_EQ(place.fits, c.expected.fits) << c.rows << "x" << c.columns;
-    EXPECT_EQ(place.top, c.expected.top) << c.rows << "x" << c.columns;
-    EXPECT_EQ(place.left, c.expected.left) << c.rows << "x" << c.columns;
+    Placement place = placementFor(c.rows, c.columns, c.pictureRows);
+    const std::string where = std::to_string(c.rows) + "x" + std::to_string(c.columns) + " for " +
+                              std::to_string(c.pictureRows) + " rows";
+    EXPECT_EQ(place.fits, c.expected.fits) << where;
+    EXPECT_EQ(place.top, c.expected.top) << where;
+    EXPECT_EQ(place.left, c.expected.left) << where;
+    EXPECT_EQ(place.rows, c.expected.rows) << where;
   }
 }
 
-// The captions' rows go under the picture, and the picture with them is centred.
+// The captions' rows go under the picture's shown rows, and the picture with them is centred.
 TEST(Placement, RowsBelowThePictureTakeTheirRoom) {
   struct Case {
-    int rows, columns, below;
+    int rows, columns, pictureRows, below;
     Placement expected;
     const char* message;
   };
   const Case cases[] = {
-      {27, 80, 2, {true, 0, 0}, "Please enlarge the terminal to 80x27"},
-      {26, 80, 2, {false, 0, 0}, "Please enlarge the terminal to 80x27"},
-      {25, 80, 2, {false, 0, 0}, "Please enlarge the terminal to 80x27"},
-      {31, 100, 2, {true, 2, 10}, "Please enlarge the terminal to 80x27"},
-      {25, 80, 0, {true, 0, 0}, "Please enlarge the terminal to 80x25"},
+      {26, 80, 24, 2, {true, 0, 0, 24}, "Please enlarge the terminal to 80x26"},
+      {25, 80, 24, 2, {false, 0, 0, 24}, "Please enlarge the terminal to 80x26"},
+      {27, 80, 25, 2, {true, 0, 0, 25}, "Please enlarge the terminal to 80x27"},
+      {26, 80, 25, 2, {false, 0, 0, 25}, "Please enlarge the terminal to 80x27"},
+      {31, 100, 25, 2, {true, 2, 10, 25}, "Please enlarge the terminal to 80x27"},
+      {31, 100, 24, 2, {true, 2, 10, 24}, "Please enlarge the terminal to 80x26"},
+      {25, 80, 25, 0, {true, 0, 0, 25}, "Please enlarge the terminal to 80x25"},
+      {24, 80, 24, 0, {true, 0, 0, 24}, "Please enlarge the terminal to 80x24"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + " with " + std::to_string(c.below));
-    Placement place = placementFor(c.rows, c.columns, c.below);
+    SCOPED_TRACE(std::to_string(c.rows) + "x" + std::to_string(c.columns) + " for " + std::to_string(c.pictureRows) +
+                 " with " + std::to_string(c.below));
+    Placement place = placementFor(c.rows, c.columns, c.pictureRows, c.below);
     EXPECT_EQ(place.fits, c.expected.fits);
     EXPECT_EQ(place.top, c.expected.top);
     EXPECT_EQ(place.left, c.expected.left);
-    EXPECT_EQ(tooSmallMessage(c.below), c.message);
+    EXPECT_EQ(place.rows, c.expected.rows);
+    EXPECT_EQ(tooSmallMessage(c.pictureRows, c.below), c.message);
+  }
+}
+
+TEST(Placement, TheLastRowIsShownOnlyWhileSomethingStandsThere) {
+  struct Case {
+    const char* what;
+    ScreenMode mode;
+    int glyph, colour;  // put on row 25, column 7; glyph 0 for nothing
+    int box;            // colour of a box over row 25's pixels; -1 for none
+    int rows;
+  };
+  const Case cases[] = {
+      {"an empty start-up screen", ScreenMode::startUp, 0, 7, -1, 24},
+      {"a letter on the start-up screen", ScreenMode::startUp, 'A', 7, -1, 25},
+      {"a blank in another ink", ScreenMode::text, ' ', 14, -1, 24},
+      {"an invisible blinking blank", ScreenMode::text, ' ', 23, -1, 24},
+      {"a letter on the text screen", ScreenMode::text, 'K', 15, -1, 25},
+      {"a glyph on the graphics screen", ScreenMode::graphics, 4, 3, -1, 25},
+      {"a box on the graphics screen", ScreenMode::graphics, 0, 3, 2, 25},
+      {"a black box on the graphics screen", ScreenMode::graphics, 0, 3, 0, 24},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.setMode(c.mode);
+    screen.clearAll();
+    // The rows above never count.
+    screen.putGlyph(24, 7, 'X', 3);
+    if (c.glyph != 0) screen.putGlyph(25, 7, static_cast<std::uint8_t>(c.glyph), static_cast<std::uint8_t>(c.colour));
+    if (c.box >= 0) screen.fillBox(40, 192, 47, 199, static_cast<std::uint8_t>(c.box));
+    EXPECT_EQ(pictureRows(screen), c.rows) << c.what;
   }
 }
 
