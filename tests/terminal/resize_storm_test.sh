@@ -8,17 +8,18 @@ source "$(dirname "$0")/../support/tmux.sh"
 resize() { tm resize-window -t "$session" -x "$1" -y "$2"; }
 # The whole pane with its colours and attributes.
 picture() { tm capture-pane -e -p -t "$session"; }
-# Rows 8 to 32, columns 21 to 100 of a 120x40 terminal, without colours.
+# Rows 9 to 32, columns 21 to 100 of a 120x40 terminal, without colours:
+# the picture's 24 rows (its last row stays blank in this game) centred.
 centred_part() {
   local line
-  tm capture-pane -p -t "$session" | sed -n '8,32p' | while IFS= read -r line; do
+  tm capture-pane -p -t "$session" | sed -n '9,32p' | while IFS= read -r line; do
     line=${line:20:80}
     echo "${line%"${line##*[! ]}"}"
   done
 }
 plain() { tm capture-pane -p -t "$session" | sed 's/ *$//'; }
 same_picture() { [[ $(picture) == "$before" ]]; }
-centred_picture_matches() { [[ $(centred_part) == "$before_plain" ]] && row_is_blank 7 && row_is_blank 33; }
+centred_picture_matches() { [[ $(centred_part) == "$before_plain" ]] && row_is_blank 8 && row_is_blank 33; }
 # Polls the check for up to the given seconds (times patience); false when it never holds.
 wait_until_quiet() {
   local deadline=$((SECONDS + $1 * patience))
@@ -46,7 +47,8 @@ standing_still() {
 }
 wait_until 5 "a picture that stands still" standing_still
 before=$(picture)
-before_plain=$(plain)
+before_plain=$(plain | head -24)
+row_is_blank 25 || fail "row 25 of the 80x25 terminal is not blank"
 
 sizes=("60 20" "80 25" "120 40")
 failures=0
