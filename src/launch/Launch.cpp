@@ -6,6 +6,7 @@
 #include "console/Console.h"
 #include "game/Program.h"
 #include "launch/CommandLine.h"
+#include "launch/TableCheck.h"
 #include "posix/PosixFileSystem.h"
 
 namespace morvidan {
@@ -31,6 +32,10 @@ int playGuarded(const CommandLine& commandLine, const PlayOn& play, std::string&
 int launch(const char* name, int argc, char** argv, const PlayOn& play) {
   const CommandLine commandLine = readCommandLine(name, argc, argv);
   if (commandLine.exitStatus) return *commandLine.exitStatus;
+  if (std::optional<std::string> problem = tableProblem(commandLine.table)) {
+    std::cerr << name << ": " << *problem << '\n';
+    return exitFailure;
+  }
   std::string failure;
   const int status = playGuarded(commandLine, play, failure);
   if (!failure.empty()) std::cerr << name << ": " << failure << '\n';

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -26,7 +27,7 @@ namespace {
 constexpr int creationAttempts = 100;
 // Hops through symbolic links before the name counts as a loop.
 constexpr int linkHops = 40;
-const std::string temporaryInfix = ".new-";
+constexpr std::string_view temporaryInfix = ".new-";
 // The parts of a temporary's name after the infix: the writer's process id
 // and three more numbers, all digits.
 constexpr int temporaryNameParts = 4;
@@ -116,6 +117,13 @@ std::string fullPath(const fs::path& path) {
 
 fs::path withSuffix(const fs::path& file, const std::string& suffix) { return fs::path(file.string() + suffix); }
 
+constexpr std::size_t digits(unsigned long long value) { return value < 10 ? 1 : 1 + digits(value / 10); }
+constexpr std::size_t longestTemporarySuffix = temporaryInfix.size() + digits(std::numeric_limits<pid_t>::max()) +
+                                               1 + digits(std::numeric_limits<unsigned>::max()) + 1 +
+                                               digits(999'999'999) + 1 + digits(creationAttempts - 1);
+static_assert(PosixFileSystem::longestSuffix >= longestTemporarySuffix &&
+              PosixFileSystem::longestSuffix >= std::string_view(".damaged").size());
+
 // Unique enough across processes and calls; creation is exclusive anyway. The
 // writer's process id comes first, so that a leftover can be told from a
 // file of a save in progress.
@@ -123,7 +131,7 @@ std::string temporarySuffix(int attempt) {
   static unsigned counter = 0;
   timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
-  return temporaryInfix + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+  return std::string(temporaryInfix) + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
          std::to_string(now.tv_nsec) + "-" + std::to_string(attempt);
 }
 
@@ -543,7 +551,7 @@ void PosixFileSystem::abandon() {
 // writer is gone: every other file beside the table stays.
 void PosixFileSystem::removeStaleTemporaries() {
   fs::path target = resolve(table_).target;
-  std::string prefix = target.filename().string() + temporaryInfix;
+  std::string prefix = target.filename().string() + std::string(temporaryInfix);
   std::error_code error;
   for (fs::directory_iterator entry(directoryOf(target), error), end; !error && entry != end; entry.increment(error)) {
     std::string name = entry->path().filename().string();

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ namespace morvidan {
 class PosixFileSystem : public FileSystem {
  public:
   explicit PosixFileSystem(std::filesystem::path table);
+  // The most bytes a file the save puts beside the table (the lock, a damaged
+  // copy, a temporary) adds to the table's name.
+  static constexpr std::size_t longestSuffix = 39;
   ~PosixFileSystem() override;
   PosixFileSystem(const PosixFileSystem&) = delete;
   PosixFileSystem& operator=(const PosixFileSystem&) = delete;

@@ -3,8 +3,8 @@
 # together, so that the calibrations overlap): the exit status as documented,
 # the same line settings as before, the cursor visible, the main screen back
 # with the shell's earlier text, nothing on stderr. The ways out: "N" at the
-# prompt; a fatal file error (a directory in the score file's place; a
-# directory the player may not write to) ended by a key or by Ctrl+C; Ctrl+C in
+# prompt; a fatal file error (a directory in the score file's place; a table
+# and its directory the player may not write to) ended by a key or by Ctrl+C; Ctrl+C in
 # the name entry; SIGTERM in the middle of a walk; Ctrl+\; and the terminal
 # itself going away.
 source "$(dirname "$0")/../support/tmux.sh"
@@ -60,8 +60,10 @@ case_quit() {
   [[ -f $work/MORVIDAN.SCR ]] || fail "no score file"
 }
 
-# fatal_shows TEXT: the error's line and the request for a key on the start-up screen.
-fatal_shown() { pane_contains "$1 in " && pane_contains "Hit any key to return to system"; }
+# fatal_shows TEXT: the error's line and the request for a key, on the start-up
+# screen or on the 40-column screen with its wide cells.
+pane_shows() { pane_contains "$1" || pane_contains "$(doubled "$1")"; }
+fatal_shown() { pane_shows "$1 in" && pane_shows "Hit any key to return to system"; }
 expect_fatal() {
   wait_until 30 "the fatal message \"$1\"" fatal_shown "$1"
   kill -0 "$game_pid" 2> /dev/null || fail "the game did not wait for a key after the fatal message"
@@ -103,6 +105,10 @@ case_fatal_directory() {
 
 case_fatal_readonly() {
   use_case fatal-readonly
+  in_play
+  tm send-keys -t "$session" Escape
+  wait_until 5 "the invitation to type a name" cell_shows 23 1 "Gratuluji ! - Napis sve jmeno."
+  tm send-keys -t "$session" z Enter
   expect_fatal "Permission denied"
   type_until_ended Enter
   expect_fatal_exit 1 "cannot write $work/MORVIDAN.SCR: Permission denied"
@@ -161,8 +167,12 @@ for name in "${cases[@]}"; do start_case "$name"; done
 mkdir "$base/fatal-directory/MORVIDAN.SCR" "$base/fatal-interrupted/MORVIDAN.SCR"
 "$tool" "$base/name-entry" 400 AAA 300 BBB 200 CCC 100 DDD 50 EEE || fail "cannot write the score file"
 cp "$base/name-entry/MORVIDAN.SCR" "$base/name-entry/table"
-# A directory the game may not write to: root writes anywhere, so the game
-# runs as nobody there.
+# A table the game may read but not write, in a directory it may not write
+# to either: the save at the end fails. Root writes anywhere, so the game runs
+# as nobody there.
+"$tool" "$base/fatal-readonly" 400 AAA 300 BBB 200 CCC 100 DDD 50 EEE || fail "cannot write the score file"
+rm -f "$base/fatal-readonly/MORVIDAN.SCR.lock"
+chmod 444 "$base/fatal-readonly/MORVIDAN.SCR"
 chmod 755 "$base/fatal-readonly"
 as_player=""
 if ((EUID == 0)); then as_player="setpriv --reuid=nobody --regid=nogroup --clear-groups"; else chmod 555 "$base/fatal-readonly"; fi
