@@ -8,7 +8,10 @@ namespace {
 
 // Codes 0 to 31, then 128 to 255: the symbols, letters and signs as the
 // nearest ASCII (accents dropped, lines as - | +, blocks and shades as #).
-constexpr std::string_view asciiLow = " oovo+^o#o#mfdd*><|!PS_|^v><L-^v";
+// The glyphs the field draws keep apart from each other and from the field's
+// own ASCII (rock #, water %, deposit ., walls > <): the lift's cage (code 8)
+// is |, the bottom border's triangles (16, 17) are / and \.
+constexpr std::string_view asciiLow = " oovo+^o|o#mfdd*/\\|!PS_|^v><L-^v";
 constexpr std::string_view asciiHigh =
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"

@@ -167,6 +167,13 @@ Figures& Figures::operator+=(const Figures& other) {
   return *this;
 }
 
+std::string summary(const std::string& what, const Figures& figures) {
+  return what + ": " + std::to_string(figures.games) + " games, " + std::to_string(figures.turns) + " turns, " +
+         std::to_string(figures.keys) + " keys sent, " + std::to_string(figures.failures) + " failures (" +
+         std::to_string(figures.depositsDug) + " deposits dug, " + std::to_string(figures.liftTurns) +
+         " turns in the lift, " + std::to_string(figures.endedByField) + " games ended by bankruptcy or a win)";
+}
+
 std::string KeySource::playKey() {
   const int pick = below(1000);
   if (pick < 1) return keys::escape;

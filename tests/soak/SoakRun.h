@@ -18,6 +18,9 @@ struct Figures {
   Figures& operator+=(const Figures& other);
 };
 
+// The figures in one line, after what they are of.
+std::string summary(const std::string& what, const Figures& figures);
+
 struct Outcome {
   Figures figures;
   std::string failure;  // empty when every check held
@@ -50,5 +53,7 @@ class KeySource {
 // row through the "a" answer, then "n". The seed fixes the keys and the
 // clock's start, so the same seed plays the same games.
 Outcome playSeed(std::uint32_t seed, int games);
+// The games each seed plays in the soak, and so in a replay of one seed.
+inline constexpr int gamesPerSeed = 10;
 
 }  // namespace morvidan::soak

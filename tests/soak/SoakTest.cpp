@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 
 #include "soak/SoakRun.h"
@@ -11,14 +10,8 @@ namespace {
 // Each shard plays its own seeds; ctest runs the shards side by side.
 constexpr int shards = 10;
 constexpr int seedsPerShard = 10;
-constexpr int gamesPerSeed = 10;
 
-void report(const std::string& what, const Figures& figures) {
-  std::cout << what << ": " << figures.games << " games, " << figures.turns << " turns, " << figures.keys
-            << " keys sent, " << figures.failures << " failures (" << figures.depositsDug << " deposits dug, "
-            << figures.liftTurns << " turns in the lift, " << figures.endedByField
-            << " games ended by bankruptcy or a win)\n";
-}
+void report(const std::string& what, const Figures& figures) { std::cout << summary(what, figures) << "\n"; }
 
 class SoakShard : public ::testing::TestWithParam<int> {};
 
@@ -30,7 +23,7 @@ TEST_P(SoakShard, EveryTurnKeepsTheRules) {
     total += outcome.figures;
     if (!outcome.failure.empty()) {
       report("soak shard " + std::to_string(GetParam()), total);
-      FAIL() << outcome.failure;
+      FAIL() << outcome.failure << " (the build folder's soak_seed " << seed << " plays it again)";
     }
   }
   report("soak shard " + std::to_string(GetParam()), total);
@@ -38,15 +31,6 @@ TEST_P(SoakShard, EveryTurnKeepsTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SoakShard, ::testing::Range(0, shards));
-
-// MORVIDAN_SOAK_SEED=n replays the games of one seed that a shard reported.
-TEST(Soak, ReplaysOneSeed) {
-  const char* seed = std::getenv("MORVIDAN_SOAK_SEED");
-  if (seed == nullptr) GTEST_SKIP() << "set MORVIDAN_SOAK_SEED to replay one seed";
-  const Outcome outcome = playSeed(static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)), gamesPerSeed);
-  report("seed " + std::string(seed), outcome.figures);
-  EXPECT_EQ(outcome.failure, "");
-}
 
 }  // namespace
 }  // namespace morvidan::soak

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace morvidan {
 namespace {
@@ -21,7 +22,7 @@ TEST(NarrowGlyphs, AsciiStaysItselfAndLettersLoseTheirAccents) {
     char shown;
   };
   const Case cases[] = {{0x80, 'C'}, {0x82, 'e'}, {0x8e, 'A'}, {0x99, 'O'}, {0xa4, 'n'}, {0xe1, 'B'},
-                        {0xff, ' '}, {0x00, ' '}, {0x08, '#'}, {0x10, '>'}, {0x7f, '^'}, {0xc4, '-'}};
+                        {0xff, ' '}, {0x00, ' '}, {0x08, '|'}, {0x10, '/'}, {0x11, '\\'}, {0x7f, '^'}, {0xc4, '-'}};
   for (const Case& c : cases) EXPECT_EQ(asciiForm(c.code), c.shown) << int(c.code);
 }
 
@@ -45,6 +46,34 @@ TEST(NarrowGlyphs, LinesBlocksDiamondAndBulletComeFromTheAlternateSet) {
     }
   }
   for (int code : {0x41, 0x20, 0x2e, 0x3e, 0x82, 0x08}) EXPECT_EQ(acsLetter(static_cast<std::uint8_t>(code)), 0) << code;
+}
+
+// Every glyph the field is drawn with, as a terminal without UTF-8 shows it:
+// with the alternate set (the letter stands for its own picture there) and
+// without it. No two of them may look the same.
+TEST(NarrowGlyphs, TheFieldsGlyphsStayApart) {
+  struct Glyph {
+    const char* what;
+    std::uint8_t code;
+  };
+  const Glyph field[] = {
+      {"miner", 0x04},     {"lift cage", 0x08}, {"bottom border", 0x10}, {"bottom border", 0x11},
+      {"rock", '#'},       {"water", '%'},      {"deposit", '.'},        {"left wall", '>'},
+      {"right wall", '<'}, {"bank", '['},       {"bank", ']'},           {"open", ' '},
+  };
+  for (bool alternateSet : {true, false}) {
+    for (const Glyph& one : field) {
+      for (const Glyph& other : field) {
+        if (one.code >= other.code) continue;
+        auto shown = [alternateSet](std::uint8_t code) {
+          char letter = alternateSet ? acsLetter(code) : 0;
+          return std::pair{letter != 0, letter != 0 ? letter : asciiForm(code)};
+        };
+        EXPECT_NE(shown(one.code), shown(other.code))
+            << one.what << " and " << other.what << (alternateSet ? " with" : " without") << " the alternate set";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # The output follows the locale's character set. Under LANG=C the terminal
 # receives ASCII only (tmux pipe-pane), the winners' names of bytes 128 to
 # 255 included, and the field keeps its shape: walls, the lift cage and the
-# miner drawn from the alternate set or as the nearest ASCII. An 8-bit xterm
+# miner drawn from the alternate set or as the nearest ASCII, the cage and the
+# bottom border apart from rock and walls. An 8-bit xterm
 # (+u8) under Xvfb in an ISO-8859-1 locale (made with localedef in a
 # private directory, LOCPATH) shows the bank line and the walls in place, as
 # the xterm itself prints its screen.
@@ -22,7 +23,10 @@ wait_until 30 "the bank line" shows 2 39 "$(doubled "BANKA:[")"
 for row in 4 12 22; do
   [[ $(cells "$row" 2 1)$(cells "$row" 39 1) == "><" ]] || fail "walls on row $row: $(cells "$row" 1 40)"
 done
-[[ $(cells 3 34 3) == "# #" ]] || fail "the lift cage on row 3 as #: $(cells 3 30 10)"
+# Glyphs the field shares with nothing else: the cage (not rock's #), the
+# bottom border (not the walls' > and <).
+[[ $(cells 3 34 3) == "| |" ]] || fail "the lift cage on row 3 as |: $(cells 3 30 10)"
+[[ $(cells 23 2 38) == "$(printf '/\\%.0s' $(seq 19))" ]] || fail "the bottom border as /\\: $(cells 23 1 40)"
 tm send-keys -t "$session" Down
 # tmux keeps a character of the alternate set as its letter: the diamond is `.
 wait_until 5 "the miner (the alternate set's diamond) out of the bank" shows 3 53 "\`"
