@@ -137,7 +137,7 @@ std::string helpText(std::string_view program, const std::optional<fs::path>& ta
        << "\n"
        << "Options:\n"
        << "  --scores FILE  keep the winners' table in FILE\n"
-       << "  --gloss        English captions below the picture (a terminal of 80x27)\n"
+       << "  --gloss        English captions below the picture (a terminal of 80x26)\n"
        << "  --help         show this help and exit\n"
        << "  --version      show the version and exit\n"
        << "\n"
@@ -145,7 +145,8 @@ std::string helpText(std::string_view program, const std::optional<fs::path>& ta
        << "  ($XDG_DATA_HOME/morvidan/, else ~/.local/share/morvidan/, made on first use).\n"
        << "  A MORVIDAN.SCR from another place is used by copying it there or by\n"
        << "  --scores path/to/MORVIDAN.SCR; its bytes are kept as they are.\n"
-       << "The rules and the meaning of the Czech texts: man 6 morvidan.\n";
+       << "The rules and the meaning of the Czech texts: man 6 morvidan\n"
+       << "  (in a clone of the project: man -l data/morvidan.6).\n";
   return text.str();
 }
 

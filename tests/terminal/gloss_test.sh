@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2016  # the captions are matched by regular expressions
 # English captions under the picture (--gloss): the terminal asks for two more
-# rows, the picture stays as it is, and the two rows below it tell in English
+# rows than the picture's 24, the picture stays as it is, and the two rows below it tell in English
 # what the Czech texts say: the wait, the money, each event dug into, the
 # name entry and the prompt. Without --gloss nothing stands below the picture.
 source "$(dirname "$0")/../support/tmux.sh"
@@ -11,10 +11,10 @@ tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
 resize() { tm resize-window -t "$session" -x "$1" -y "$2"; }
 # Caption line 1 or 2, without the blanks that pad it to the picture's width.
-caption() { pane_row $((25 + $1)) | sed 's/ *$//'; }
+caption() { pane_row $((24 + $1)) | sed 's/ *$//'; }
 caption_is() { [[ $(caption "$1") == "$2" ]]; }
 caption_matches() { [[ $(caption "$1") =~ $2 ]]; }
-picture_from() { tm capture-pane -p -t "$session" | sed -n "$1,$(($1 + 24))p"; }
+picture_from() { tm capture-pane -p -t "$session" | sed -n "$1,$(($1 + 23))p"; }
 
 # A table this game's money enters, so that the name entry comes.
 "$tool" "$work" 50 A 40 B 30 C 20 D 10 E > /dev/null || fail "cannot prepare the table"
@@ -23,8 +23,8 @@ start_terminal 80 25
 record_output
 table_option="--scores MORVIDAN.SCR --gloss"
 launch
-wait_until 5 "the request for two more rows" shows 1 1 "Please enlarge the terminal to 80x27"
-resize 80 27
+wait_until 5 "the request for two more rows" shows 1 1 "Please enlarge the terminal to 80x26"
+resize 80 26
 wait_until 5 "the calibration at the top-left" shows 12 30 "CEKEJ - INICIALIZACE"
 wait_until 2 "the calibration's caption" caption_is 1 "Measuring this machine's speed, please wait."
 caption_is 2 "" || fail "a second caption line during the calibration"
@@ -91,12 +91,12 @@ wait_until 5 "the calibration centred" shows 13 30 "CEKEJ - INICIALIZACE"
 [[ $(picture_from 2) == "$calibration_with_captions" ]] || fail "the calibration picture differs with captions"
 wait_until 20 "bank line on row 3" shows 3 39 "$(bank_line)"
 row_is_blank 1 || fail "a row above the picture"
-row_is_blank 27 || fail "a row below the picture"
+row_is_blank 26 || fail "a row below the picture"
 tm send-keys -t "$session" Escape
 wait_until 10 "the name entry" pane_contains "$(doubled "Gratuluji")"
 tm send-keys -t "$session" Enter
 wait_until 10 "the prompt" pane_contains "$(doubled "KONEC HRY")"
-row_is_blank 27 || fail "a row below the prompt"
+row_is_blank 26 || fail "a row below the prompt"
 tm send-keys -t "$session" n
 expect_status 0
 echo "PASS"
