@@ -13,6 +13,7 @@ enum class Line { status, message };
 
 // Where the game prints each of its texts. A held message stands in the
 // caption until the next one; the others only while they stand on the screen.
+// A flashing text is printed and blanked again and again.
 struct Spot {
   std::string_view czech;
   int row;
@@ -20,6 +21,7 @@ struct Spot {
   Shown shown;
   Line line;
   bool held;
+  bool flashes = false;
 };
 
 // The status texts come first, in the order the caption reads them; the
@@ -39,8 +41,8 @@ constexpr Spot spots[] = {
     {"PISKOVEC, SNADNE KOPANI", 3, 2, Shown::graphics, Line::message, true},
     {"SKALA !  DALE TO NEJDE !", 3, 2, Shown::graphics, Line::message, true},
     {"C E K E J  !!!", 3, 5, Shown::graphics, Line::message, false},
-    {"$$$$$$$$", 2, 10, Shown::graphics, Line::message, true},
-    {"KONTO  $#", 1, 20, Shown::graphics, Line::message, true},
+    {"$$$$$$$$", 2, 10, Shown::graphics, Line::message, true, true},
+    {"KONTO  $#", 1, 20, Shown::graphics, Line::message, true, true},
     {"ZBANKROTOVAL JSI  !!!", 1, 1, Shown::graphics, Line::message, true},
     {"VYHRAL JSI !!!", 3, 1, Shown::graphics, Line::message, true},
     {"TED MUZES VSE PRODAT", 13, 1, Shown::graphics, Line::message, true},
@@ -49,9 +51,16 @@ constexpr Spot spots[] = {
     {"KONEC HRY     Dalsi hra   (A/N): ", 23, 1, Shown::text, Line::message, false},
 };
 
-constexpr int fieldSpot = 1;
-constexpr int moneySpot = 2;
-constexpr int saleSpot = 14;
+constexpr int spotOf(std::string_view czech) {
+  for (int index = 0; index < static_cast<int>(std::size(spots)); ++index)
+    if (spots[index].czech == czech) return index;
+  return -1;
+}
+
+constexpr int fieldSpot = spotOf("ZLATO: # OZS.");
+constexpr int moneySpot = spotOf("PENIZE  $#");
+constexpr int saleSpot = spotOf("$$$$$$$$");
+static_assert(fieldSpot >= 0 && moneySpot >= 0 && saleSpot >= 0);
 
 // The field as the picture shows it: the lift's cage glyph on the shaft's
 // first column, the miner riding in the middle one; water shows as "%".
@@ -241,6 +250,7 @@ const Caption& Captioner::follow(const Screen& screen) {
     heldSpot_ = -1;
   }
   water_ = water;
+  betweenFlashes_ = heldSpot_ >= 0 && spots[heldSpot_].flashes && now.messageSpot != heldSpot_;
   caption_.status = std::move(now.caption.status);
   caption_.message = now.caption.message.empty() ? held_ : std::move(now.caption.message);
   return caption_;

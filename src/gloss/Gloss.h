@@ -58,6 +58,10 @@ class Captioner {
 
   const Caption& follow(const Screen& screen);
   const Caption& caption() const { return caption_; }
+  // The screen followed last is the dark half of a flashing text (the sale's
+  // "$$$$$$$$", the account before a win): a front end that holds flashes
+  // steady keeps the other half on show.
+  bool betweenFlashes() const { return betweenFlashes_; }
 
  private:
   const Language& language_;
@@ -70,6 +74,7 @@ class Captioner {
   std::string held_;
   int heldSpot_ = -1;
   std::string saleMoney_;
+  bool betweenFlashes_ = false;
 };
 
 }  // namespace morvidan

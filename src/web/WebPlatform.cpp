@@ -36,6 +36,9 @@ EM_JS(void, drawFrame,
        const char* glyphs, int mode),
       { Module.page.draw(rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode); });
 EM_JS(void, ringBell, (), { Module.page.beep(); });
+EM_JS(void, showCaption, (const char* status, const char* message),
+      { Module.page.caption(UTF8ToString(status), UTF8ToString(message)); });
+EM_JS(int, motionReduced, (), { return Module.page.reducedMotion() ? 1 : 0; });
 EM_JS(void, showEnded, (const char* failure), { Module.page.showEnded(UTF8ToString(failure)); });
 // The most of a loaded file the page hands over: what the game reads of a file.
 EM_JS(void, setReadLimit, (int bytes), { Module.page.readLimit = bytes; });
@@ -141,21 +144,34 @@ void WebPlatform::waitForEvent(int milliseconds) {
 
 int WebPlatform::idleMilliseconds() const {
   // A hidden page shows no blink: it waits for the page to be shown again.
-  if (!shownBlinking_ || pageHidden() != 0) return -1;
+  if (!shownBlinking_ || pageHidden() != 0 || motionReduced() != 0) return -1;
   // One more, so that the wake-up lands inside the next half, not on its edge.
   return millisecondsToNextBlink(static_cast<long long>(emscripten_get_now())) + 1;
 }
 
 void WebPlatform::show(const Screen& screen) {
   bool changed = &screen != shownScreen_ || screen.version() != shownVersion_;
-  if (changed) shownBlinking_ = hasBlinkingCells(screen);
-  BlinkPhase phase = shownBlinking_ ? blinkPhaseAt(static_cast<long long>(emscripten_get_now())) : BlinkPhase::visible;
+  if (changed) {
+    shownBlinking_ = hasBlinkingCells(screen);
+    tellCaption(screen);
+  }
+  const bool steady = motionReduced() != 0;
+  BlinkPhase phase = shownBlinking_ && !steady ? blinkPhaseAt(static_cast<long long>(emscripten_get_now()))
+                                               : BlinkPhase::visible;
   if (!changed && !stale_ && phase == shownPhase_) return;
-  draw(screen, phase);
+  // Held steady, a flash keeps its lit half on show through the dark one.
+  if (stale_ || !steady || !captioner_.betweenFlashes()) draw(screen, phase);
   shownScreen_ = &screen;
   shownVersion_ = screen.version();
   shownPhase_ = phase;
   stale_ = false;
+}
+
+void WebPlatform::tellCaption(const Screen& screen) {
+  const Caption& caption = captioner_.follow(screen);
+  if (caption == toldCaption_) return;
+  toldCaption_ = caption;
+  showCaption(caption.status.c_str(), caption.message.c_str());
 }
 
 void WebPlatform::draw(const Screen& screen, BlinkPhase phase) {

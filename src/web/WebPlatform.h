@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/Platform.h"
+#include "gloss/Gloss.h"
 #include "picture/Picture.h"
 #include "web/BrowserFiles.h"
 
@@ -18,7 +19,10 @@ struct PageRestart {};
 // The game in a web page: the window's picture in a canvas, the page's keys
 // and touch buttons as the original keyboard buffer, the bell through Web
 // Audio and the score file in the page's storage. Every wait gives the page
-// back to the browser until an event or its time comes.
+// back to the browser until an event or its time comes. The screen's English
+// captions go to the page whether it shows them or not: its screen reader
+// hears the messages. With reduced motion asked for, what blinks or flashes
+// stays in its lit half.
 class WebPlatform : public Platform {
  public:
   explicit WebPlatform(BrowserFiles& files);
@@ -46,6 +50,7 @@ class WebPlatform : public Platform {
   int idleMilliseconds() const;
   void show(const Screen& screen);
   void draw(const Screen& screen, BlinkPhase phase);
+  void tellCaption(const Screen& screen);
 
   BrowserFiles& files_;
   std::deque<std::string> keys_;
@@ -58,6 +63,8 @@ class WebPlatform : public Platform {
   bool stale_ = true;
   // When a busy loop last gave the page back to the browser (ms).
   double lastYield_ = 0;
+  Captioner captioner_;
+  Caption toldCaption_;
   std::vector<std::uint8_t> rgba_;
   std::string glyphs_;
 };

@@ -22,6 +22,11 @@
   const touch = element('touch');
   const typed = element('typed');
   const tableInput = element('table');
+  const captions = element('captions');
+  const captionsToggle = element('captions-toggle');
+  // The player's choice of captions, kept beside the files.
+  const captionsSetting = 'captions';
+  const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 
   const keys = [];
   let waker = null;
@@ -114,6 +119,27 @@
     notice(error && error.name === 'QuotaExceededError'
       ? 'The browser\'s storage for this page is full: the game plays, but its winners will not be kept once the page is closed.'
       : 'This browser does not let the page store anything: the game plays, but its winners will not be kept once the page is closed.');
+  }
+
+  // A setting the page may not be able to keep: it then holds for this visit.
+  function remember(name, value) {
+    try {
+      localStorage.setItem(storagePrefix + name, value);
+    } catch (error) {
+      // Storage refused: nothing to keep it in.
+    }
+  }
+
+  // The captions under the canvas in sight or not; their messages are a live
+  // region either way, so that a screen reader hears them.
+  function showCaptions(on) {
+    captions.classList.toggle('unseen', !on);
+    captionsToggle.checked = on;
+  }
+
+  function setText(id, text) {
+    const line = element(id);
+    if (line.textContent !== text) line.textContent = text;
   }
 
   function sizeCanvas(width, height) {
@@ -234,6 +260,15 @@
         ++page.tones;
       }, () => {});
     },
+    // The English of what the screen shows: its status and its message.
+    caption(status, message) {
+      setText('caption-status', status);
+      setText('caption-message', message);
+    },
+    // Blinking and flashing texts held in their lit half.
+    reducedMotion() {
+      return reducedMotion.matches;
+    },
     showEnded(failure) {
       element('failure').textContent = failure;
       ended.hidden = false;
@@ -281,8 +316,16 @@
     },
   };
 
+  showCaptions(storedText(captionsSetting) === 'on');
+  captionsToggle.addEventListener('change', () => {
+    showCaptions(captionsToggle.checked);
+    remember(captionsSetting, captionsToggle.checked ? 'on' : 'off');
+  });
+
   document.addEventListener('keydown', (event) => {
     if (!ended.hidden || event.ctrlKey || event.metaKey) return;
+    // The page's own controls keep their keys.
+    if (event.target === captionsToggle) return;
     if (event.altKey) {
       if (event.key === 'Enter') {
         event.preventDefault();

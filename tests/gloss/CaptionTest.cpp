@@ -253,6 +253,48 @@ INSTANTIATE_TEST_SUITE_P(
                    "Winners' table\\. Your score: -5\\.", "Game over\\. Another game\\? A = yes, N = no\\.", {"n"}}),
     nameOf<ScreenCase>);
 
+// Between the flashes of the sale and of the account the caption knows the
+// dark half; once the sale is done it does not.
+TEST(Gloss, KnowsTheDarkHalfOfAFlash) {
+  struct Case {
+    const char* name;
+    float money;
+    std::function<void(EventRig&)> act;
+  };
+  const Case cases[] = {
+      {"sale", 500, [](EventRig& r) { static_cast<void>(sellGold(r.game)); }},
+      {"account", 10000, [](EventRig& r) { flashAccount(r.game); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventRig rig;
+    showField(rig);
+    rig.game.state.goldOunces = 2;
+    rig.game.state.money = c.money;
+    Captioner captioner;
+    int lit = 0;
+    int dark = 0;
+    rig.platform.watch = [&](const Screen& screen) {
+      captioner.follow(screen);
+      const bool shown = screen.rowText(2).substr(9, 8) == "$$$$$$$$" || screen.rowText(1).substr(19, 5) == "KONTO";
+      EXPECT_NE(captioner.betweenFlashes(), shown);
+      ++(shown ? lit : dark);
+    };
+    c.act(rig);
+    EXPECT_GE(lit, 10);
+    EXPECT_GE(dark, 10);
+  }
+  EventRig rig;
+  showField(rig);
+  rig.game.state.goldOunces = 2;
+  Captioner captioner;
+  rig.platform.watch = [&](const Screen& screen) { captioner.follow(screen); };
+  static_cast<void>(sellGold(rig.game));
+  captioner.follow(rig.console.screen());
+  EXPECT_FALSE(captioner.betweenFlashes());
+  EXPECT_EQ(captioner.caption().message, "Gold sold. Money: $1700.");
+}
+
 // A message goes with its screen: the winners' table does not keep the field's last event.
 TEST(Gloss, MessageGoesWithItsScreen) {
   EventRig rig;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web page in a headless Chromium: builds the page, then runs web_test.py
-# against it with the build's tools for the expected pixels and tables.
+# and captions_test.py against it with the build's tools for the expected pixels and tables.
 set -euo pipefail
 build=$(cd "${1:?usage: web_test.sh BUILD_DIRECTORY}" && pwd)
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -9,5 +9,7 @@ for tool in model_picture score_file; do
   [[ -x "$build/$tool" ]] || { echo "no $build/$tool"; exit 1; }
 done
 "$repo/scripts/web.sh" build
-# Debian's Python, which has the WebSocket client.
-exec /usr/bin/python3 "$here/web_test.py" "$repo/build-web/site" "$build"
+# Debian's Python, which has the WebSocket client. Then the page's captions
+# and what a screen reader gets from it, against the same build.
+/usr/bin/python3 "$here/web_test.py" "$repo/build-web/site" "$build"
+exec /usr/bin/python3 "$here/captions_test.py" "$repo/build-web/site" "$build"
