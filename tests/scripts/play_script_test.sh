@@ -3,7 +3,7 @@
 # --version print what the binaries print, status 0 (--window picks the
 # window's binary); --scores in a folder that does not exist ends in an 80x24
 # terminal before the calibration, status 1, the folder named and no word of
-# locks. ./play builds its own optimised binaries (build-release) when they
+# locks, and the window's program the same before any window opens. ./play builds its own optimised binaries (build-release) when they
 # are missing or out of date.
 source "$(dirname "$0")/../support/tmux.sh"
 play=$(cd "$(dirname "$0")/../.." && pwd)/play
@@ -35,4 +35,13 @@ line="morvidan: cannot keep the winners' table in $work/gone: No such file or di
 grep -qi lock "$work/play.err" && fail "stderr speaks of a lock: $(< "$work/play.err")"
 written_since "$since" "CEKEJ" && fail "the calibration ran"
 echo "ok: ./play --scores in a missing folder: $line"
+
+# The window's program is refused the same way, before any window opens (no display needed).
+if [[ -x $build/morvidan-sdl ]]; then
+  env -u DISPLAY -u WAYLAND_DISPLAY "$play" --window --scores "$work/gone/t.scr" > /dev/null 2> "$work/window.err"
+  status=$?
+  ((status == 1)) || fail "./play --window: status $status, expected 1: $(< "$work/window.err")"
+  [[ $(tail -1 "$work/window.err") == "morvidan-sdl: ${line#morvidan: }" ]] || fail "./play --window: $(< "$work/window.err")"
+  echo "ok: ./play --window --scores in a missing folder is refused alike"
+fi
 echo "PASS"
