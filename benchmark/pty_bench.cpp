@@ -1,12 +1,15 @@
 // Drives a program on a pseudo-terminal of its own and measures it from
 // outside: the time and CPU it takes to its first field, its CPU while it
-// waits for a key (beside a busy-polling program), and the time from a key to
-// the first byte of the picture that answers it. Prints "name value" lines.
+// waits for a key (beside a busy-polling program), and its CPU per step on
+// foot beside the floor program's, both stepping at the same time, with the
+// time from a key to the first byte of the picture that answers it. Prints
+// "name value" lines.
 //
 //   pty_bench start IDLE_SECONDS GAME BASELINE
-//   pty_bench steps COUNT GAME
+//   pty_bench beside ROUNDS STEPS GAME FLOOR
 //   pty_bench run PROGRAM [ARGUMENTS...]    (runs it to its end, output dropped)
 #include <poll.h>
+#include <sched.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -163,32 +166,99 @@ int startFigures(double idleSeconds, char* game, char* baseline) {
   return 0;
 }
 
-int stepFigures(int count, char* game) {
-  char* gameArgs[] = {game, nullptr};
-  Child child = launch(gameArgs);
-  readUntilShown(child, fieldShown, 60);
-  drain(child, 300);
-  send(child, right);  // out of the bank onto the surface row
-  drain(child, 200);
-  std::vector<double> latencies;
-  std::size_t bytes = 0;
-  const double cpuBefore = cpuSeconds(child.pid);
-  for (int step = 0; step < count; ++step) {
-    const std::size_t before = child.output.size();
-    const auto typed = Clock::now();
-    send(child, step % 2 == 0 ? right : left);
-    pollfd watched{child.terminal, POLLIN, 0};
-    if (poll(&watched, 1, 5000) != 1) die("no answer to a step");
-    latencies.push_back(secondsSince(typed));
-    drain(child, 150);
-    bytes += child.output.size() - before;
+// The processors to pin the driver and the two programs to: the last three
+// this process may use, or none when it may use fewer.
+std::vector<int> processors() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  std::vector<int> usable;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return usable;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &allowed)) usable.push_back(cpu);
   }
-  const double cpu = cpuSeconds(child.pid) - cpuBefore;
+  if (usable.size() < 3) return {};
+  return {usable.end() - 3, usable.end()};
+}
+
+void pin(pid_t pid, int cpu) {
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  sched_setaffinity(pid, sizeof one, &one);
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void printSpread(const char* name, std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  std::printf("%s_min %.4f\n%s_median %.4f\n%s_max %.4f\n", name, values.front(), name, median(values), name,
+              values.back());
+}
+
+// Both programs step at the same time, each pinned to a processor of its
+// own (swapped every round), a key every gap after the last answer, so that
+// each waits for the key as a player's program does. Per round: the CPU per
+// step of each and their ratio.
+int stepsBeside(int rounds, int steps, char* game, char* floor) {
+  using namespace std::chrono_literals;
+  char* gameArgs[] = {game, nullptr};
+  char* floorArgs[] = {floor, nullptr};
+  Child player = launch(gameArgs);
+  Child bare = launch(floorArgs);
+  readUntilShown(player, fieldShown, 60);
+  readUntilShown(bare, "ready", 10);
+  send(player, right);  // out of the bank onto the surface row
+  drain(player, 200);
+  const std::vector<int> cpus = processors();
+  if (!cpus.empty()) pin(0, cpus[0]);
+  constexpr auto gap = 70ms;  // the pause of a step on foot is 50 ms
+  std::vector<double> gameSteps, floorSteps, ratios, latencies;
+  std::size_t bytes = 0;
+  for (int round = 0; round < rounds; ++round) {
+    if (!cpus.empty()) {
+      pin(player.pid, cpus[1 + round % 2]);
+      pin(bare.pid, cpus[2 - round % 2]);
+    }
+    drain(player, 100);
+    drain(bare, 100);
+    const double gameBefore = cpuSeconds(player.pid);
+    const double floorBefore = cpuSeconds(bare.pid);
+    for (int step = 0; step < steps; ++step) {
+      const std::string& key = step % 2 == 0 ? right : left;
+      const std::size_t before = player.output.size();
+      const auto typed = Clock::now();
+      send(player, key);
+      send(bare, key);
+      for (Child* child : {&player, &bare}) {
+        pollfd watched{child->terminal, POLLIN, 0};
+        if (poll(&watched, 1, 5000) != 1) die("no answer to a step");
+        if (child == &player) latencies.push_back(secondsSince(typed));
+      }
+      while (Clock::now() < typed + gap) {
+        drain(player, 5);
+        drain(bare, 5);
+      }
+      bytes += player.output.size() - before;
+    }
+    const double gameStep = (cpuSeconds(player.pid) - gameBefore) / steps * 1e6;
+    const double floorStep = (cpuSeconds(bare.pid) - floorBefore) / steps * 1e6;
+    gameSteps.push_back(gameStep);
+    floorSteps.push_back(floorStep);
+    ratios.push_back(gameStep / floorStep);
+  }
+  std::printf("step_rounds %d\nstep_steps %d\nstep_pinned %d\n", rounds, steps, cpus.empty() ? 0 : 1);
+  printSpread("step_game_us", gameSteps);
+  printSpread("step_floor_us", floorSteps);
+  printSpread("step_ratio", ratios);
   std::sort(latencies.begin(), latencies.end());
-  std::printf("step_latency_median_ms %.3f\nstep_latency_max_ms %.3f\nstep_cpu_us %.1f\nstep_bytes %.1f\n",
-              latencies[latencies.size() / 2] * 1e3, latencies.back() * 1e3, cpu / count * 1e6,
-              static_cast<double>(bytes) / count);
-  stop(child);
+  std::printf("step_latency_median_ms %.3f\nstep_latency_max_ms %.3f\nstep_bytes %.1f\n",
+              latencies[latencies.size() / 2] * 1e3, latencies.back() * 1e3,
+              static_cast<double>(bytes) / (static_cast<double>(rounds) * steps));
+  stop(bare);
+  stop(player);
   return 0;
 }
 
@@ -207,8 +277,8 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "start" && argc == 5) return startFigures(std::atof(argv[2]), argv[3], argv[4]);
-  if (command == "steps" && argc == 4) return stepFigures(std::atoi(argv[2]), argv[3]);
+  if (command == "beside" && argc == 6) return stepsBeside(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argv[5]);
   if (command == "run" && argc >= 3) return runToEnd(argv + 2);
-  std::fprintf(stderr, "usage: pty_bench start IDLE_SECONDS GAME BASELINE | steps COUNT GAME | run PROGRAM...\n");
+  std::fprintf(stderr, "usage: pty_bench start IDLE_SECONDS GAME BASELINE | beside ROUNDS STEPS GAME FLOOR | run PROGRAM...\n");
   return 2;
 }
