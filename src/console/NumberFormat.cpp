@@ -1,9 +1,8 @@
 #include "console/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 
 namespace morvidan {
 
@@ -11,26 +10,51 @@ namespace {
 
 constexpr int keptDigits = 7;
 constexpr int plainLimit = 7;
-// Enough digits to write any float's binary value exactly in decimal.
-constexpr int exactDigits = 120;
 
 // A magnitude as digits times a power of ten: value = digits * 10^exponent,
-// with exponent the power of the last digit.
+// with exponent the power of the last digit (of the first, for exactDecimal).
 struct Decimal {
   std::string digits;
   int exponent = 0;
 };
 
+// The decimal digits of the float's exact binary value, most significant
+// first, and the power of ten of the first: a float is a whole number times
+// a power of two, so its expansion ends, within 150 digits.
+Decimal exactDecimal(float magnitude) {
+  int power = 0;
+  const float fraction = std::frexp(magnitude, &power);
+  // magnitude = whole * 2^power, whole below 2^24.
+  auto whole = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
+  power -= 24;
+  // Digits least significant first; a negative power of two is 5^n / 10^n.
+  std::string digits;
+  for (; whole != 0; whole /= 10) digits += static_cast<char>(whole % 10);
+  auto multiply = [&digits](int factor) {
+    int carry = 0;
+    for (char& digit : digits) {
+      int product = digit * factor + carry;
+      digit = static_cast<char>(product % 10);
+      carry = product / 10;
+    }
+    for (; carry != 0; carry /= 10) digits += static_cast<char>(carry % 10);
+  };
+  for (int n = 0; n < power; ++n) multiply(2);
+  for (int n = 0; n < -power; ++n) multiply(5);
+  const int lastPower = power < 0 ? power : 0;
+  for (char& digit : digits) digit = static_cast<char>('0' + digit);
+  std::reverse(digits.begin(), digits.end());
+  return {digits, lastPower + static_cast<int>(digits.size()) - 1};
+}
+
 // The exact decimal value, cut after the 7th significant digit, rounded up at
 // 5 or more, trailing zeros dropped.
 Decimal roundedDecimal(float magnitude) {
-  char buffer[exactDigits + 16];
-  std::snprintf(buffer, sizeof buffer, "%.*e", exactDigits, static_cast<double>(magnitude));
-  std::string exact = std::string(1, buffer[0]) + std::string(buffer + 2, exactDigits);
-  int leadingPower = std::atoi(std::strchr(buffer, 'e') + 1);
-
-  std::string digits = exact.substr(0, keptDigits);
-  if (exact[keptDigits] >= '5') {
+  Decimal exact = exactDecimal(magnitude);
+  std::string digits = exact.digits.substr(0, keptDigits);
+  digits.resize(keptDigits, '0');
+  int leadingPower = exact.exponent;
+  if (exact.digits.size() > keptDigits && exact.digits[keptDigits] >= '5') {
     int position = keptDigits - 1;
     while (position >= 0 && digits[position] == '9') digits[position--] = '0';
     if (position >= 0) {

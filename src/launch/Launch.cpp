@@ -3,8 +3,6 @@
 #include <exception>
 #include <iostream>
 
-#include "console/Console.h"
-#include "game/Program.h"
 #include "launch/CommandLine.h"
 #include "launch/TableCheck.h"
 #include "posix/PosixFileSystem.h"
@@ -39,13 +37,6 @@ int launch(const char* name, int argc, char** argv, const PlayOn& play) {
   std::string failure;
   const int status = playGuarded(commandLine, play, failure);
   if (!failure.empty()) std::cerr << name << ": " << failure << '\n';
-  return status;
-}
-
-int playProgram(Platform& platform, std::string& failure) {
-  Console console(platform);
-  const int status = runProgram(console);
-  failure = console.failure();
   return status;
 }
 

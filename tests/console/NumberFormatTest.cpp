@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -52,6 +56,56 @@ INSTANTIATE_TEST_SUITE_P(ExponentBoundaries, NumberFormatTest,
                                            Formatted{1e38f, " 1E+38"},
                                            Formatted{std::numeric_limits<float>::max(), " 3.402823E+38"},
                                            Formatted{std::numeric_limits<float>::denorm_min(), " 1.401298E-45"}));
+
+// The seven digits and their power as printf's exact expansion of the
+// binary value gives them, rounded up at a cut-off 5.
+std::string referenceDigits(float magnitude) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer, "%.150e", static_cast<double>(magnitude));
+  std::string exact = std::string(1, buffer[0]) + std::string(buffer + 2, 150);
+  int power = std::atoi(std::strchr(buffer, 'e') + 1);
+  std::string digits = exact.substr(0, 7);
+  if (exact[7] >= '5') {
+    int position = 6;
+    while (position >= 0 && digits[position] == '9') digits[position--] = '0';
+    if (position >= 0) {
+      ++digits[position];
+    } else {
+      digits = "1000000";
+      ++power;
+    }
+  }
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return digits + "@" + std::to_string(power);
+}
+
+// The digits of a text as referenceDigits writes them.
+std::string shownDigits(const std::string& text) {
+  std::string mantissa = text.substr(1, text.find('E') - 1);
+  int power = text.find('E') == std::string::npos ? 0 : std::stoi(text.substr(text.find('E') + 1));
+  std::size_t point = mantissa.find('.');
+  std::string digits = mantissa;
+  if (point != std::string::npos) digits.erase(point, 1);
+  int whole = static_cast<int>(point == std::string::npos ? mantissa.size() : point);
+  std::size_t first = digits.find_first_not_of('0');
+  power += whole - 1 - static_cast<int>(first);
+  digits = digits.substr(first);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return digits + "@" + std::to_string(power);
+}
+
+TEST(NumberFormat, EveryMagnitudeGivesTheDigitsOfItsExactValue) {
+  std::uint32_t bits = 1;
+  for (int sample = 0; sample < 20000; ++sample) {
+    bits = bits * 1664525u + 1013904223u;
+    float value = 0;
+    std::uint32_t positive = bits & 0x7fffffffu;
+    if ((positive >> 23) == 0xff) continue;  // not a number, or infinite
+    std::memcpy(&value, &positive, sizeof value);
+    if (value == 0) continue;
+    ASSERT_EQ(shownDigits(numberText(value)), referenceDigits(value)) << "bits " << positive;
+  }
+}
 
 TEST(NumberFormat, ValuesBeyondTheRangeStillGiveAText) {
   EXPECT_EQ(numberText(std::numeric_limits<float>::infinity()), " INF");
