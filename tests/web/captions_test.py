@@ -10,12 +10,10 @@ held still for a player who asks for reduced motion.
 
 import os
 import re
-import shutil
 import sys
-import tempfile
 
-from devtools import Browser
-from web_test import Failure, Page, check, load_and_escape, serve, wait_calibration, wait_field
+import web_test
+from web_test import Failure, check, load_and_escape, wait_calibration, wait_field
 
 EVENTS = re.compile(r"Gold nugget: [123] oz\.|Underground spring: .*|Landslide! .*|Sandstone: .*|Rock: .*")
 PROMPT = "Game over. Another game? A = yes, N = no."
@@ -93,23 +91,6 @@ def into_the_field(page):
     return exit_row, 33
 
 
-def main():
-    site, tools = sys.argv[1], sys.argv[2]
-    work = tempfile.mkdtemp(prefix="morvidan-captions-")
-    server = serve(site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/"
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
-    check(chromium, "no chromium on PATH")
-    with open(os.path.join(work, "chromium.log"), "w") as log:
-        browser = Browser(chromium, os.path.join(work, "profile"), log)
-    try:
-        run(Page(browser, url), tools, work)
-    finally:
-        browser.close()
-        server.shutdown()
-        shutil.rmtree(work, ignore_errors=True)
-
-
 def run(page, tools, work):
     browser = page.browser
     browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=800, deviceScaleFactor=1, mobile=False)
@@ -167,7 +148,7 @@ def run(page, tools, work):
 
 if __name__ == "__main__":
     try:
-        main()
+        web_test.main(run)
     except Failure as failure:
         print(f"FAIL: {failure}")
         sys.exit(1)

@@ -274,7 +274,9 @@ def load_and_escape(page, tools, directory, entries, tail=b""):
     page.press("Escape")
 
 
-def main():
+def main(test=None):
+    """Runs the test (this file's own run by default) on a page of the site
+    served on localhost, in a Chromium of its own."""
     site, tools = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="morvidan-web-")
     server = serve(site)
@@ -284,7 +286,7 @@ def main():
     with open(os.path.join(work, "chromium.log"), "w") as log:
         browser = Browser(chromium, os.path.join(work, "profile"), log)
     try:
-        run(Page(browser, url), tools, work)
+        (test or run)(Page(browser, url), tools, work)
     finally:
         browser.close()
         server.shutdown()

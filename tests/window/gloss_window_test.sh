@@ -6,44 +6,13 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: gloss_window_test.sh BUILD_DIRECTORY}" && pwd)
-game="$build/morvidan-sdl"
-shots="$build/window-shots"
-[[ -x "$game" ]] || { echo "no $game"; exit 1; }
-mkdir -p "$shots"
-work=$(mktemp -d)
-xvfb=""
-player=""
-patience=${MORVIDAN_TEST_PATIENCE:-6}
+source "$(dirname "$0")/xvfb.sh"
 
-running() { [[ -r "/proc/$1/stat" && $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
-cleanup() {
-  if [[ -n "$player" ]] && kill -0 "$player" 2>/dev/null; then kill "$player"; fi
-  if [[ -n "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null; then kill "$xvfb"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [[ -s "$work/game.err" ]] && sed 's/^/  stderr: /' "$work/game.err"
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-display=$(head -1 "$work/display")
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-
+start_display
 cd "$work"
 XDG_DATA_HOME="$work/data" "$game" --scores MORVIDAN.SCR --gloss > game.out 2> game.err &
 player=$!
-deadline=$((SECONDS + 10 * patience))
-until window=$(xdotool search --name '^morvidan$' 2> /dev/null | head -1) && [[ -n $window ]]; do
-  ((SECONDS < deadline)) || fail "no window within $((10 * patience)) s"
-  sleep 0.1
-done
+find_window
 
 # shoot NAME COLUMNS: the window (NAME.png), the picture sampled back to the
 # model's pixels (NAME-model.png) and the strip under it (NAME-strip.png).
@@ -63,21 +32,7 @@ shoot() {
   windowWidth=$WIDTH windowHeight=$HEIGHT
   cp "$work/$name.png" "$shots/$name.png"
 }
-lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:; }
-holds() { awk -v value="$1" -v limit="$3" "BEGIN { exit !(value $2 limit) }"; }
 differ() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) != 0 ]]; }
-until_shown() {
-  local seconds=$(($1 * patience)) name=$2 columns=$3
-  shift 3
-  local end=$(( SECONDS + seconds ))
-  while (( SECONDS < end )); do
-    running "$player" || fail "the game ended early while waiting for $name"
-    shoot "$name" "$columns"
-    if "$@"; then return 0; fi
-    sleep 0.3
-  done
-  fail "no $name within $seconds s (see $shots/$name.png)"
-}
 strip_lit() { holds "$(lit "$work/$1-strip.png" 100%x100%+0+0)" '>' 0.01; }
 
 # The calibration message where it stands without captions (row 12 from
@@ -109,11 +64,5 @@ winners_shown() {
 until_shown 10 gloss-winners 40 winners_shown
 echo "ok: winners' table with its caption"
 
-xdotool key --window "$window" n 2>/dev/null || true
-for _ in $(seq 300); do running "$player" || break; sleep 0.1; done
-running "$player" && fail "the game still runs 30 s after n"
-status=0
-wait "$player" || status=$?
-player=""
-[[ $status -eq 0 ]] || fail "the game ended with status $status"
+answer_no_and_end
 echo "PASS"

@@ -8,31 +8,7 @@
 set -euo pipefail
 
 build=$(cd "${1:?usage: window_test.sh BUILD_DIRECTORY}" && pwd)
-game="$build/morvidan-sdl"
-shots="$build/window-shots"
-[[ -x "$game" ]] || { echo "no $game"; exit 1; }
-mkdir -p "$shots"
-work=$(mktemp -d)
-xvfb=""
-# A time limit ends a test whose game hangs; stretched, so that a busy machine still passes.
-patience=${MORVIDAN_TEST_PATIENCE:-6}
-player=""
-
-# Whether the process runs (an exited child stays a zombie until it is waited for).
-running() { [[ -r "/proc/$1/stat" && $(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
-
-cleanup() {
-  if [[ -n "$player" ]] && kill -0 "$player" 2>/dev/null; then kill "$player"; fi
-  if [[ -n "$xvfb" ]] && kill -0 "$xvfb" 2>/dev/null; then kill "$xvfb"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [[ -s "$work/game.err" ]] && sed 's/^/  stderr: /' "$work/game.err"
-  exit 1
-}
+source "$(dirname "$0")/xvfb.sh"
 
 # Without a display the game says so on one line, points to the terminal game
 # and exits with 1 at once, rather than drawing unseen offscreen.
@@ -46,13 +22,7 @@ head -1 "$work/nodisplay.err" | grep -q '^cannot open a window: ' ||
 tail -1 "$work/nodisplay.err" | grep -q 'morvidan plays' || fail "no hint at the terminal game"
 echo "ok: no display gives: $(head -1 "$work/nodisplay.err")"
 
-# A free display, chosen by the server itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 300); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -1 "$work/display")"
-unset WAYLAND_DISPLAY
+start_display
 
 # SDL's drivers that draw where nobody sees are refused like a missing display,
 # even when named and with a display there.
@@ -68,13 +38,7 @@ echo "ok: the dummy and offscreen drivers are refused"
 cd "$work"
 "$game" --scores MORVIDAN.SCR > game.out 2> game.err &
 player=$!
-# Looked for until it is there: a search fails at once when it meets a
-# window that is gone before it can be read.
-deadline=$((SECONDS + 10 * patience))
-until window=$(xdotool search --name '^morvidan$' 2> /dev/null | head -1) && [[ -n $window ]]; do
-  ((SECONDS < deadline)) || fail "no window within $((10 * patience)) s"
-  sleep 0.1
-done
+find_window
 echo "ok: window $window on display $DISPLAY"
 
 # shoot NAME: the window's pixels (NAME.png under the shots) and the picture
@@ -96,24 +60,6 @@ shoot() {
   cp "$work/$name-window.png" "$shots/$name.png"
 }
 
-# lit IMAGE GEOMETRY: the fraction of pixels in the region brighter than half.
-lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 50% -format '%[fx:mean]' info:; }
-# Compares a lit fraction: is VALUE OP LIMIT (awk's comparison).
-holds() { awk -v value="$1" -v limit="$3" "BEGIN { exit !(value $2 limit) }"; }
-
-# until SECONDS NAME COLUMNS CHECK...: shoots until the check passes or time (x patience) is up.
-until_shown() {
-  local seconds=$(($1 * patience)) name=$2 columns=$3
-  shift 3
-  local end=$(( SECONDS + seconds ))
-  while (( SECONDS < end )); do
-    running "$player" || fail "the game ended early while waiting for $name"
-    shoot "$name" "$columns"
-    if "$@"; then return 0; fi
-    sleep 0.3
-  done
-  fail "no $name within $seconds s (see $shots/$name.png)"
-}
 
 # 1. The calibration message on the 80-column screen: row 12 from column 30, nothing else lit.
 calibration_shown() {
@@ -233,13 +179,6 @@ until_shown 10 5-winners 40 winners_shown
 echo "ok: winners' table and prompt"
 
 # "n" ends the program with status 0, and the score file has been written.
-# The window may be gone before the key's release is sent: xdotool then fails.
-xdotool key --window "$window" n 2>/dev/null || true
-for _ in $(seq 300); do running "$player" || break; sleep 0.1; done
-running "$player" && fail "the game still runs 30 s after n"
-status=0
-wait "$player" || status=$?
-player=""
-[[ $status -eq 0 ]] || fail "the game ended with status $status"
+answer_no_and_end
 [[ -s "$work/MORVIDAN.SCR" ]] || fail "no score file in the game's directory"
 echo "ok: n ends the game with status 0; screenshots in $shots"
