@@ -27,6 +27,7 @@ Decimal exactDecimal(float magnitude) {
   // magnitude = whole * 2^power, whole below 2^24.
   auto whole = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
   power -= 24;
+  for (; whole % 2 == 0 && power < 0; whole /= 2) ++power;
   // Digits least significant first; a negative power of two is 5^n / 10^n.
   std::string digits;
   for (; whole != 0; whole /= 10) digits += static_cast<char>(whole % 10);
