@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <sstream>
 
 #include "game/Program.h"
+#include "launch/Streams.h"
 
 namespace morvidan {
 
@@ -192,7 +192,7 @@ CommandLine readCommandLine(std::string_view program, const std::vector<std::str
 
 CommandLine readCommandLine(std::string_view program, int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return readCommandLine(program, arguments, currentEnvironment(), std::cout, std::cerr);
+  return readCommandLine(program, arguments, currentEnvironment(), standardOutput(), standardError());
 }
 
 }  // namespace morvidan

@@ -1,9 +1,9 @@
 #include "launch/Launch.h"
 
 #include <exception>
-#include <iostream>
 
 #include "launch/CommandLine.h"
+#include "launch/Streams.h"
 #include "launch/TableCheck.h"
 #include "posix/PosixFileSystem.h"
 
@@ -31,12 +31,12 @@ int launch(const char* name, int argc, char** argv, const PlayOn& play) {
   const CommandLine commandLine = readCommandLine(name, argc, argv);
   if (commandLine.exitStatus) return *commandLine.exitStatus;
   if (std::optional<std::string> problem = tableProblem(commandLine.table)) {
-    std::cerr << name << ": " << *problem << '\n';
+    standardError() << name << ": " << *problem << '\n';
     return exitFailure;
   }
   std::string failure;
   const int status = playGuarded(commandLine, play, failure);
-  if (!failure.empty()) std::cerr << name << ": " << failure << '\n';
+  if (!failure.empty()) standardError() << name << ": " << failure << '\n';
   return status;
 }
 

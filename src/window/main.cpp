@@ -1,6 +1,5 @@
-#include <iostream>
-
 #include "launch/Launch.h"
+#include "launch/Streams.h"
 #include "window/WindowPlatform.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +9,7 @@ int main(int argc, char** argv) {
       morvidan::WindowPlatform platform(files, morvidan::UnseenDrivers::refused, commandLine.gloss);
       return morvidan::playProgram(platform, failure);
     } catch (const morvidan::WindowUnavailable& unavailable) {
-      std::cerr << unavailable.what() << '\n'
+      morvidan::standardError() << unavailable.what() << '\n'
                 << "morvidan-sdl needs a graphical display; morvidan plays the same game in a terminal.\n";
       return 1;
     }
