@@ -8,20 +8,19 @@ namespace {
 
 constexpr int glyphSize = 8;
 
-void drawGraphics(const Screen& screen, Picture& picture) {
+void drawGraphics(const Screen& screen, const PixelRows& picture) {
   for (int row = 1; row <= Screen::rows; ++row) {
     for (int column = 1; column <= screen.columns(); ++column) {
       CellPixels pixels = screen.cellPixels(row, column);
       for (int y = 0; y < glyphSize; ++y) {
-        Rgb* line = &picture.pixels[static_cast<std::size_t>((row - 1) * glyphSize + y) * picture.width +
-                                    (column - 1) * glyphSize];
+        Rgb* line = picture.row((row - 1) * glyphSize + y) + (column - 1) * glyphSize;
         for (int x = 0; x < glyphSize; ++x) line[x] = graphicsPalette[pixels[y * glyphSize + x] & 3];
       }
     }
   }
 }
 
-void drawCell(const Cell& cell, int row, int column, BlinkPhase phase, Picture& picture) {
+void drawCell(const Cell& cell, int row, int column, BlinkPhase phase, const PixelRows& picture) {
   bool hidden = colour::blinks(cell.colour) && phase == BlinkPhase::hidden;
   Rgb ink = textPalette[colour::ink(cell.colour)];
   Rgb paper = textPalette[0];
@@ -29,7 +28,7 @@ void drawCell(const Cell& cell, int row, int column, BlinkPhase phase, Picture& 
   int left = (column - 1) * glyphSize;
   int top = (row - 1) * glyphSize;
   for (int y = 0; y < glyphSize; ++y) {
-    Rgb* line = &picture.pixels[static_cast<std::size_t>(top + y) * picture.width + left];
+    Rgb* line = picture.row(top + y) + left;
     for (int x = 0; x < glyphSize; ++x) {
       bool set = !hidden && (rows[y] & (0x80 >> x)) != 0;
       line[x] = set ? ink : paper;
@@ -37,7 +36,7 @@ void drawCell(const Cell& cell, int row, int column, BlinkPhase phase, Picture& 
   }
 }
 
-void drawText(const Screen& screen, BlinkPhase phase, Picture& picture) {
+void drawText(const Screen& screen, BlinkPhase phase, const PixelRows& picture) {
   for (int row = 1; row <= Screen::rows; ++row) {
     for (int column = 1; column <= screen.columns(); ++column) {
       drawCell(screen.cell(row, column), row, column, phase, picture);
@@ -55,16 +54,22 @@ int millisecondsToNextBlink(long long milliseconds) {
   return static_cast<int>(blinkMilliseconds - milliseconds % blinkMilliseconds);
 }
 
+int pictureWidth(const Screen& screen) { return screen.columns() * glyphSize; }
+
+void drawPicture(const Screen& screen, BlinkPhase phase, const PixelRows& into) {
+  if (screen.mode() == ScreenMode::graphics) {
+    drawGraphics(screen, into);
+  } else {
+    drawText(screen, phase, into);
+  }
+}
+
 Picture drawPicture(const Screen& screen, BlinkPhase phase) {
   Picture picture;
-  picture.width = screen.columns() * glyphSize;
-  picture.height = Screen::rows * glyphSize;
+  picture.width = pictureWidth(screen);
+  picture.height = pictureHeight;
   picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-  if (screen.mode() == ScreenMode::graphics) {
-    drawGraphics(screen, picture);
-  } else {
-    drawText(screen, phase, picture);
-  }
+  drawPicture(screen, phase, PixelRows{picture.pixels.data(), picture.width});
   return picture;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,20 @@ struct Picture {
 };
 
 Picture drawPicture(const Screen& screen, BlinkPhase phase);
+
+// Rows of pixels in memory that is not a Picture's (a texture's), each
+// rowLength pixels from the last.
+struct PixelRows {
+  Rgb* first = nullptr;
+  int rowLength = 0;
+
+  Rgb* row(int y) const { return first + static_cast<std::ptrdiff_t>(y) * rowLength; }
+};
+// The picture's size for the screen's mode.
+inline constexpr int pictureHeight = Screen::rows * 8;
+int pictureWidth(const Screen& screen);
+// The same picture drawn into rows of at least pictureWidth pixels.
+void drawPicture(const Screen& screen, BlinkPhase phase, const PixelRows& into);
 
 // Whether the picture changes with the blink phase.
 bool hasBlinkingCells(const Screen& screen);

@@ -1,6 +1,8 @@
 #include "window/WindowPlatform.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "posix/Clock.h"
 #include "window/CaptionStrip.h"
@@ -261,20 +263,31 @@ void WindowPlatform::show(const Screen& screen) {
   shownScreen_ = &screen;
   shownVersion_ = screen.version();
   shownPhase_ = phase;
-  Picture picture = drawPicture(screen, phase);
+  const std::size_t shown = drawIntoTexture(screen, phase);
   // A change of the model that shows the same pixels (the cage drawn again
   // where it stands) is no new frame.
-  if (!stale_ && !captionChanged && picture.width == shownPicture_.width && picture.pixels == shownPicture_.pixels)
-    return;
-  shownPicture_ = std::move(picture);
+  if (!stale_ && !captionChanged && shown == shownPixels_) return;
+  shownPixels_ = shown;
   stale_ = false;
   draw();
 }
 
+// Straight into the texture's memory, so that the picture needs no copy of
+// its own: what it shows is remembered by a hash of its pixels and size.
+std::size_t WindowPlatform::drawIntoTexture(const Screen& screen, BlinkPhase phase) {
+  const int width = pictureWidth(screen);
+  ensureTextures(width, pictureHeight, pictureArea());
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) throw WindowUnavailable(sdlFailure());
+  drawPicture(screen, phase, PixelRows{static_cast<Rgb*>(pixels), pitch / static_cast<int>(sizeof(Rgb))});
+  const std::size_t hash = std::hash<std::string_view>{}(
+      std::string_view(static_cast<const char*>(pixels), static_cast<std::size_t>(pitch) * pictureHeight));
+  SDL_UnlockTexture(texture_);
+  return hash ^ static_cast<std::size_t>(width);
+}
+
 void WindowPlatform::draw() {
-  const Picture& picture = shownPicture_;
-  ensureTextures(picture.width, picture.height, pictureArea());
-  SDL_UpdateTexture(texture_, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(Rgb)));
   if (captioner_) {
     if (captionTexture_ == nullptr) {
       captionTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,

@@ -80,6 +80,8 @@ class WindowPlatform : public Platform {
   void show(const Screen& screen);
   // Presents the picture on show.
   void draw();
+  // The picture of the screen into the texture; a hash of its pixels.
+  std::size_t drawIntoTexture(const Screen& screen, BlinkPhase phase);
   // The frame into the renderer, not yet presented.
   void compose();
   // The picture's texture and its whole-number enlargement for the area.
@@ -107,8 +109,8 @@ class WindowPlatform : public Platform {
   std::uint64_t shownVersion_ = 0;
   BlinkPhase shownPhase_ = BlinkPhase::visible;
   bool shownBlinking_ = false;
-  // The pixels of the last frame presented.
-  Picture shownPicture_;
+  // The pixels of the last frame presented, as drawIntoTexture tells them.
+  std::size_t shownPixels_ = 0;
   std::optional<Captioner> captioner_;
   Caption shownCaption_;
   SDL_Texture* captionTexture_ = nullptr;
