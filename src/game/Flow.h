@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/Program.h"
 #include "state/Game.h"
 
@@ -22,8 +24,8 @@ void calibrateSpeed(Game& game);
 // The end of a game and the play-again prompt.
 enum class Answer { playAgain, quit };
 // Everything that follows the end of a game: what the ending shows, the
-// high-score step and the prompt.
-Answer finishGame(Game& game, Ending how);
+// high-score step, then `ended` when given, and the prompt.
+Answer finishGame(Game& game, Ending how, const std::function<void()>& ended = {});
 Answer askPlayAgain(Game& game);
 // Each way a game ends, and what it shows before the high-score step: the
 // bankruptcy's message and the win's announcement, each held for a while;

@@ -5,9 +5,10 @@
 
 namespace morvidan {
 
-Answer finishGame(Game& game, Ending how) {
+Answer finishGame(Game& game, Ending how, const std::function<void()>& ended) {
   showEnding(game, how);
   highScoreStep(game);
+  if (ended) ended();
   return askPlayAgain(game);
 }
 

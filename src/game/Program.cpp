@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "game/Flow.h"
 #include "scores/Scores.h"
 
@@ -5,13 +7,38 @@ namespace morvidan {
 
 namespace {
 
+using StartObserver = std::function<void(const Game&)>;
+using EndObserver = std::function<void(const GameEnd&)>;
+
+std::string endingWord(Ending how) {
+  switch (how) {
+    case Ending::win: return "win";
+    case Ending::bankrupt: return "bankrupt";
+    case Ending::escape: return "escape";
+  }
+  return "escape";
+}
+
+// After the high-score step: the name of the entry it made, if it made one.
+std::string enteredName(const ScoreTable& table) {
+  const bool entered = table.newRank >= 1 && table.newRank <= tableSize;
+  return entered ? table.entries[table.newRank - 1].name : std::string();
+}
+
+GameEnd endOf(const Game& game, Ending how) {
+  return {endingWord(how), std::llround(game.state.money), enteredName(game.state.scores)};
+}
+
 // One game from the calibration to the answer at the prompt. The game's
 // state lives only as long as this call, so a restart starts from nothing.
-Answer playOneGame(Console& console, const std::function<void(const Game&)>& onStart) {
+Answer playOneGame(Console& console, const StartObserver& onStart, const EndObserver& onEnd) {
   Game game{console, {}};
   if (onStart) onStart(game);
   startUp(game);
-  return finishGame(game, mainLoop(game));
+  const Ending how = mainLoop(game);
+  return finishGame(game, how, [&] {
+    if (onEnd) onEnd(endOf(game, how));
+  });
 }
 
 // The fatal message waits for a key. A back end that ends the program
@@ -28,9 +55,9 @@ int endAfterFailure(Console& console, const RuntimeError& error) {
 
 }  // namespace
 
-int runProgram(Console& console, const std::function<void(const Game&)>& onStart) {
+int runProgram(Console& console, const StartObserver& onStart, const EndObserver& onEnd) {
   try {
-    while (playOneGame(console, onStart) == Answer::playAgain) console.restartProgram();
+    while (playOneGame(console, onStart, onEnd) == Answer::playAgain) console.restartProgram();
     console.clearScreen();
     console.endProgram();
     return 0;

@@ -10,13 +10,17 @@
 namespace morvidan {
 
 // What a command line asks for. The game itself has no settings; the place
-// of the winners' table can be chosen, and English captions beside the picture.
+// of the winners' table and the run's recording can be chosen, English
+// captions beside the picture, and a recording verified or replayed.
 struct Options {
-  enum class Request { play, help, version, misuse };
+  enum class Request { play, help, version, misuse, verify, replay };
   Request request = Request::play;
-  std::filesystem::path scores;  // --scores FILE; empty for the player's data folder
-  bool gloss = false;            // --gloss
-  std::string error;             // why the command line was refused
+  std::filesystem::path scores;     // --scores FILE; empty for the player's data folder
+  bool gloss = false;               // --gloss
+  std::filesystem::path record;     // --record FILE; empty for the recordings folder
+  bool noRecord = false;            // --no-record
+  std::filesystem::path recording;  // --verify FILE or --replay FILE
+  std::string error;                // why the command line was refused
 };
 
 // The arguments after the program's name.
@@ -42,13 +46,21 @@ std::string usageText(std::string_view program);
 std::string helpText(std::string_view program, const std::optional<std::filesystem::path>& table);
 std::string versionText(std::string_view program);
 
+// Every run is recorded into this folder beside the table unless asked otherwise.
+std::filesystem::path recordingsFolder(const std::filesystem::path& table);
+
 // How a launch goes on: an exit status at once (help, version, misuse or a
-// table folder that cannot be made), or the game with its table's path and
-// whether the front end captions the picture.
+// table folder that cannot be made), a recording to verify or replay, or the
+// game with its table's path, whether the front end captions the picture and
+// where its recording goes.
 struct CommandLine {
   std::optional<int> exitStatus;
+  Options::Request request = Options::Request::play;
   std::filesystem::path table;
   bool gloss = false;
+  std::filesystem::path record;      // the run's recording named on the command line
+  std::filesystem::path recordings;  // else the folder it goes to; both empty for none
+  std::filesystem::path recording;   // the recording to verify or replay
 };
 
 // Answers the command line before anything is drawn: help and version on

@@ -345,6 +345,34 @@ double TerminalPlatform::clockSeconds() {
 
 void TerminalPlatform::beep() { ::beep(); }
 
+void TerminalPlatform::showStatus(const std::string& text) {
+  status_ = text;
+  if (frame_.valid) drawStatus(frame_.place);
+  send();
+}
+
+// The row below the picture and its captions, the picture's width; a
+// terminal without one shows the text as its title (an xterm's window title,
+// tmux's pane title).
+void TerminalPlatform::drawStatus(const Placement& place) {
+  if (status_.empty()) return;
+  const int row = place.top + place.rows + rowsBelow();
+  if (!place.fits || row >= LINES) {
+    const std::string title = "\x1b]2;" + status_ + "\x07";
+    session_->writer.reset();
+    send();
+    ssize_t written = write(STDOUT_FILENO, title.data(), title.size());
+    (void)written;  // a terminal gone is found by the input
+    session_->writer.forget();
+    return;
+  }
+  const Pen plain = penFor(visibleLook({}));
+  for (int column = 0; column < Screen::maxColumns; ++column) {
+    const char shown = column < static_cast<int>(status_.size()) ? status_[column] : ' ';
+    session_->writer.put(row, place.left + column, std::string(1, shown), plain);
+  }
+}
+
 void TerminalPlatform::leaveCurses() {
   session_->writer.reset();
   send();
@@ -397,6 +425,7 @@ void TerminalPlatform::draw(const Screen& screen) {
   }
   frame_.rowsKnown = place.fits;
   if (place.fits && captioner_) drawCaptions(screen);
+  if (!sameLayout) drawStatus(place);
   send();
   presentedScreen_ = &screen;
   presentedVersion_ = screen.version();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/Platform.h"
+#include "console/StatusLine.h"
 #include "gloss/Gloss.h"
 #include "terminal/Picture.h"
 #include "terminal/TerminalWriter.h"
@@ -25,7 +26,7 @@ class TerminalSession;
 // pump, key or clock reading. A stop (Ctrl+Z, SIGSTOP) and continue leaves
 // the terminal as the shell had it meanwhile and draws the whole picture again.
 // With captions, their rows stand under the picture, which then needs them too.
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public Platform, public StatusLine {
  public:
   explicit TerminalPlatform(FileSystem& files, bool gloss = false);
   ~TerminalPlatform() override;
@@ -40,6 +41,9 @@ class TerminalPlatform : public Platform {
   double clockSeconds() override;
   void beep() override;
   FileSystem& files() override { return files_; }
+  // On the row below the picture (and its captions) when the terminal has
+  // one, else in its title.
+  void showStatus(const std::string& text) override;
 
  private:
   // The cells as last drawn, so that a frame draws only what changed, and
@@ -73,6 +77,7 @@ class TerminalPlatform : public Platform {
   // The cell as it looks now, where the frame shows it otherwise.
   void drawChanged(const Screen& screen, int row, int column);
   void drawCaptions(const Screen& screen);
+  void drawStatus(const Placement& place);
   int rowsBelow() const { return captioner_ ? captionRows : 0; }
   Pen penFor(const CellLook& look) const;
   void drawCell(int y, int x, const CellLook& look, int width);
@@ -89,6 +94,7 @@ class TerminalPlatform : public Platform {
   // The terminal's colours, 0 for none.
   int colours_ = 0;
   std::optional<Captioner> captioner_;
+  std::string status_;
 };
 
 }  // namespace morvidan

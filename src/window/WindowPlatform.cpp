@@ -156,6 +156,11 @@ void WindowPlatform::pump(const Screen& screen) {
 
 double WindowPlatform::clockSeconds() { return secondsSinceMidnight(); }
 
+void WindowPlatform::showStatus(const std::string& text) {
+  const std::string title = text.empty() ? windowTitle : std::string(windowTitle) + " - " + text;
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void WindowPlatform::beep() { bell_.ring(); }
 
 void WindowPlatform::handlePending() {

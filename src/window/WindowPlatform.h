@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/Platform.h"
+#include "console/StatusLine.h"
 #include "gloss/Gloss.h"
 #include "picture/Layout.h"
 #include "picture/Picture.h"
@@ -29,7 +30,7 @@ enum class UnseenDrivers { refused, allowed };
 // The game in a window: the screen model's own pixels at the original 4:3
 // shape, the keyboard as the original keyboard buffer, the bell as a tone.
 // With captions, a strip under the picture shows them.
-class WindowPlatform : public Platform {
+class WindowPlatform : public Platform, public StatusLine {
  public:
   explicit WindowPlatform(FileSystem& files, UnseenDrivers unseen = UnseenDrivers::refused, bool gloss = false);
   WindowPlatform(const WindowPlatform&) = delete;
@@ -44,6 +45,8 @@ class WindowPlatform : public Platform {
   double clockSeconds() override;
   void beep() override;
   FileSystem& files() override { return files_; }
+  // In the window's title, after the game's name.
+  void showStatus(const std::string& text) override;
 
   // What the window shows, for tests and diagnostics.
   // The output's pixels as the last frame drew them.

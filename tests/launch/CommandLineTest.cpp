@@ -79,6 +79,46 @@ TEST(ParseOptions, CaptionsOnlyWhenAsked) {
   EXPECT_EQ(parseOptions({"--gloss=de"}).error, "unknown option '--gloss=de'");
 }
 
+struct RecordingCase {
+  std::vector<std::string_view> arguments;
+  Request request;
+  std::string record;
+  bool noRecord;
+  std::string recording;
+  std::string error;
+};
+
+TEST(ParseOptions, RecordingOptions) {
+  const std::vector<RecordingCase> cases{
+      {{"--record", "run.mvr"}, Request::play, "run.mvr", false, "", ""},
+      {{"--record=/r/run.mvr", "--scores", "t"}, Request::play, "/r/run.mvr", false, "", ""},
+      {{"--no-record"}, Request::play, "", true, "", ""},
+      {{"--verify", "a.mvr"}, Request::verify, "", false, "a.mvr", ""},
+      {{"--replay=b.mvr", "--scores", "t"}, Request::replay, "", false, "b.mvr", ""},
+      {{"--help", "--replay", "b.mvr"}, Request::help, "", false, "b.mvr", ""},
+      {{"--record"}, Request::misuse, "", false, "", "option '--record' needs a file"},
+      {{"--verify", "runs/"}, Request::misuse, "", false, "", "option '--verify' needs a file, not a folder"},
+      {{"--replay="}, Request::misuse, "", false, "", "option '--replay' needs a file, not a folder"},
+      {{"--record", "a", "--no-record"}, Request::misuse, "", false, "", "options '--record' and '--no-record' exclude each other"},
+      {{"--verify", "a", "--replay", "b"}, Request::misuse, "", false, "", "options '--verify' and '--replay' exclude each other"},
+      {{"--verify", "a", "--record", "b"}, Request::misuse, "", false, "", "a recording verified or replayed is not recorded again"},
+      {{"--replay", "a", "--no-record"}, Request::misuse, "", false, "", "a recording verified or replayed is not recorded again"},
+      {{"--recordings"}, Request::misuse, "", false, "", "unknown option '--recordings'"},
+  };
+  for (const RecordingCase& c : cases) {
+    std::string line;
+    for (std::string_view argument : c.arguments) line += std::string(argument) + " ";
+    SCOPED_TRACE(line);
+    Options options = parseOptions(c.arguments);
+    EXPECT_EQ(options.request, c.request);
+    EXPECT_EQ(options.error, c.error);
+    if (c.request == Request::misuse) continue;
+    EXPECT_EQ(options.record, fs::path(c.record));
+    EXPECT_EQ(options.noRecord, c.noRecord);
+    EXPECT_EQ(options.recording, fs::path(c.recording));
+  }
+}
+
 struct PlaceCase {
   const char* xdgDataHome;
   const char* home;
@@ -168,6 +208,36 @@ TEST_F(LaunchFolder, ScoresOptionMakesNothing) {
   EXPECT_FALSE(fs::exists(home));
 }
 
+// A run is recorded beside the table of the data folder; a chosen table,
+// --no-record and --record leave that folder out.
+TEST_F(LaunchFolder, WhereTheRunIsRecorded) {
+  std::string data = (base / "data").string();
+  const Environment environment{data.c_str(), nullptr};
+  struct Case {
+    std::vector<std::string_view> arguments;
+    fs::path record;
+    fs::path recordings;
+  };
+  const std::vector<Case> cases{
+      {{}, "", base / "data/morvidan/recordings"},
+      {{"--no-record"}, "", ""},
+      {{"--record", "x.mvr"}, "x.mvr", ""},
+      {{"--scores", "t.scr"}, "", ""},
+      {{"--scores", "t.scr", "--record", "x.mvr"}, "x.mvr", ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine result = launch(c.arguments, environment);
+    EXPECT_FALSE(result.exitStatus);
+    EXPECT_EQ(result.record, c.record);
+    EXPECT_EQ(result.recordings, c.recordings);
+  }
+  EXPECT_FALSE(fs::exists(base / "data/morvidan/recordings")) << "made when the game starts";
+  CommandLine verify = launch({"--verify", "x.mvr"}, environment);
+  EXPECT_FALSE(verify.exitStatus);
+  EXPECT_EQ(verify.request, Request::verify);
+  EXPECT_EQ(verify.recording, "x.mvr");
+}
+
 TEST_F(LaunchFolder, AFileInTheFolderPlaceEndsTheLaunch) {
   std::ofstream(base / "morvidan") << "not a folder";
   std::string data = base.string();
@@ -189,7 +259,7 @@ TEST_F(LaunchFolder, HelpVersionAndMisuseAnswerAtOnce) {
 
   EXPECT_EQ(launch({"--help"}, environment).exitStatus, 0);
   EXPECT_EQ(errors.str(), "");
-  EXPECT_EQ(out.str().rfind("Usage: morvidan [--scores FILE] [--gloss]\n", 0), 0U);
+  EXPECT_EQ(out.str().rfind("Usage: morvidan [--scores FILE] [--gloss] [--record FILE | --no-record]\n", 0), 0U);
   EXPECT_NE(out.str().find("Winners' table: " + data + "/morvidan/MORVIDAN.SCR\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(data)) << "help makes no folder";
 

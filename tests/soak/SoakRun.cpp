@@ -9,10 +9,14 @@
 #include "headless/Headless.h"
 #include "scores/Scores.h"
 #include "soak/TurnChecker.h"
+#include "support/KeyWaits.h"
 
 namespace morvidan::soak {
 
 namespace {
+
+using testing::Wait;
+using testing::waitingFor;
 
 // A game that has not ended after this many keys of play is ended with Esc.
 constexpr int longestGame = 4000;
@@ -24,28 +28,6 @@ constexpr int longestNameEntry = 30;
 double startSeconds(std::uint32_t seed) {
   if (seed % 16 == 0) return 86397.0;
   return 3600.0 + static_cast<double>((seed * 2654435761u) % 80000u) + 0.37;
-}
-
-bool rowStartsWith(const Screen& screen, int row, std::string_view text) {
-  return screen.rowText(row).rfind(text, 0) == 0;
-}
-
-bool screenHolds(const Screen& screen, std::string_view text) {
-  for (int row = 1; row <= Screen::rows; ++row) {
-    if (screen.rowText(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// What the program waits for when it asks for a key.
-enum class Wait { play, nameEntry, prompt, fatalError, unknown };
-
-Wait waitingFor(const Screen& screen) {
-  if (screenHolds(screen, "Hit any key to return to system")) return Wait::fatalError;
-  if (screen.mode() == ScreenMode::graphics) return Wait::play;
-  if (rowStartsWith(screen, 23, "KONEC HRY")) return Wait::prompt;
-  if (rowStartsWith(screen, 23, "Gratuluji")) return Wait::nameEntry;
-  return Wait::unknown;
 }
 
 std::string describe(const GameState& state) {

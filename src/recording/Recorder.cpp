@@ -1,0 +1,133 @@
+#include "recording/Recorder.h"
+
+#include <chrono>
+
+namespace morvidan::recording {
+
+namespace {
+
+Event failureOf(Event event, FileSystem::Status status, const FileSystem& files) {
+  if (status) {
+    event.error = static_cast<int>(*status);
+    event.detail = files.lastFailure();
+  }
+  return event;
+}
+
+Event eventOf(Event::Kind kind, std::string text = {}) {
+  Event event;
+  event.kind = kind;
+  event.text = std::move(text);
+  return event;
+}
+
+std::function<double()> monotonicSeconds() {
+  const auto start = std::chrono::steady_clock::now();
+  return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+}
+
+}  // namespace
+
+Writer::Writer(std::ostream& out, std::string_view origin) : out_(out) {
+  out_ << magic << ' ' << formatVersion << ' ' << origin << '\n';
+}
+
+Writer::~Writer() { flush(); }
+
+void Writer::add(const Event& event) {
+  const bool runs = event.kind == Event::Kind::clock || event.kind == Event::Kind::none;
+  if (running_ && runs && run_.kind == event.kind && run_.value == event.value && run_.count < longestRun) {
+    ++run_.count;
+    return;
+  }
+  writeRun();
+  if (runs) {
+    run_ = event;
+    running_ = true;
+    return;
+  }
+  out_ << formatEvent(event) << '\n';
+}
+
+void Writer::writeRun() {
+  if (!running_) return;
+  out_ << formatEvent(run_) << '\n';
+  running_ = false;
+}
+
+void Writer::flush() {
+  writeRun();
+  out_.flush();
+}
+
+bool Writer::good() const { return out_.good(); }
+
+FileSystem::Status RecordingFiles::readAll(const std::string& name, std::string& bytes) {
+  Status status = inner_.readAll(name, bytes);
+  Event event = eventOf(Event::Kind::read);
+  if (!status) event.text = bytes;
+  writer_.add(failureOf(event, status, inner_));
+  return status;
+}
+
+FileSystem::Status RecordingFiles::note(const char* operation, Status status) {
+  writer_.add(failureOf(eventOf(Event::Kind::file, operation), status, inner_));
+  return status;
+}
+
+FileSystem::Status RecordingFiles::lock(const std::string& name, const std::function<void()>& whileHeld) {
+  return note("lock", inner_.lock(name, [this, &whileHeld] {
+    writer_.add(eventOf(Event::Kind::file, "lock-wait"));
+    whileHeld();
+  }));
+}
+FileSystem::Status RecordingFiles::keepDamaged(const std::string& name) {
+  return note("keep-damaged", inner_.keepDamaged(name));
+}
+FileSystem::Status RecordingFiles::create(const std::string& name) { return note("create", inner_.create(name)); }
+FileSystem::Status RecordingFiles::write(std::string_view bytes) { return note("write", inner_.write(bytes)); }
+FileSystem::Status RecordingFiles::flush() { return note("flush", inner_.flush()); }
+FileSystem::Status RecordingFiles::close() { return note("close", inner_.close()); }
+FileSystem::Status RecordingFiles::commit() { return note("commit", inner_.commit()); }
+
+RecordingPlatform::RecordingPlatform(Platform& inner, Writer& writer, std::function<double()> elapsed)
+    : inner_(inner),
+      writer_(writer),
+      files_(inner.files(), writer),
+      elapsed_(elapsed ? std::move(elapsed) : monotonicSeconds()) {}
+
+void RecordingPlatform::gameEnded(std::string_view how, long long money) {
+  Event end = eventOf(Event::Kind::end, std::string(how));
+  end.money = money;
+  writer_.add(end);
+  writer_.flush();
+}
+
+std::string RecordingPlatform::takeKey() {
+  std::string key = inner_.takeKey();
+  if (key.empty()) {
+    writer_.add(eventOf(Event::Kind::none));
+  } else {
+    Event taken = eventOf(Event::Kind::key, key);
+    taken.value = elapsed_();
+    writer_.add(taken);
+  }
+  return key;
+}
+
+// The game waits for the player: what was played so far is in the file
+// should the program be killed meanwhile.
+void RecordingPlatform::waitForKey(const Screen& screen) {
+  writer_.flush();
+  inner_.waitForKey(screen);
+}
+
+double RecordingPlatform::clockSeconds() {
+  const double reading = inner_.clockSeconds();
+  Event event = eventOf(Event::Kind::clock);
+  event.value = reading;
+  writer_.add(event);
+  return reading;
+}
+
+}  // namespace morvidan::recording

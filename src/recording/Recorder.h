@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "console/Platform.h"
+#include "recording/Format.h"
+
+namespace morvidan::recording {
+
+// Writes a recording as the game goes: the header at once, then each event.
+// Readings of one value in a row, and nones in a row, go on one line.
+class Writer {
+ public:
+  // origin: the program and its version, for the header.
+  Writer(std::ostream& out, std::string_view origin);
+  ~Writer();
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  void add(const Event& event);
+  // Everything so far into the file.
+  void flush();
+  // False once a write failed: the rest of the run is not recorded.
+  bool good() const;
+
+ private:
+  void writeRun();
+
+  std::ostream& out_;
+  Event run_;
+  bool running_ = false;
+};
+
+// The files of a back end, every result written down as the game gets it.
+class RecordingFiles : public FileSystem {
+ public:
+  RecordingFiles(FileSystem& inner, Writer& writer) : inner_(inner), writer_(writer) {}
+
+  Status readAll(const std::string& name, std::string& bytes) override;
+  // Each wait for another game's lock is written down before the game's own
+  // handling of it, so that a replay waits there too.
+  Status lock(const std::string& name, const std::function<void()>& whileHeld) override;
+  void unlock() override { inner_.unlock(); }
+  Status keepDamaged(const std::string& name) override;
+  Status create(const std::string& name) override;
+  Status write(std::string_view bytes) override;
+  Status flush() override;
+  Status close() override;
+  Status commit() override;
+  void abandon() override { inner_.abandon(); }
+  std::string lastFailure() const override { return inner_.lastFailure(); }
+
+ private:
+  Status note(const char* operation, Status status);
+
+  FileSystem& inner_;
+  Writer& writer_;
+};
+
+// Any back end, with what the game receives through it written down: the keys
+// it takes and when, the lookups that found none, every clock reading and
+// every file result. The game plays on it exactly as on the back end.
+class RecordingPlatform : public Platform {
+ public:
+  // elapsed: seconds since the start, for the keys' times; the monotonic
+  // clock when not given.
+  RecordingPlatform(Platform& inner, Writer& writer, std::function<double()> elapsed = {});
+
+  // A game's end, as the game tells it: written and flushed at once.
+  void gameEnded(std::string_view how, long long money);
+
+  void present(const Screen& screen) override { inner_.present(screen); }
+  std::string takeKey() override;
+  void waitForKey(const Screen& screen) override;
+  void wait(const Screen& screen, double seconds) override { inner_.wait(screen, seconds); }
+  void pump(const Screen& screen) override { inner_.pump(screen); }
+  double clockSeconds() override;
+  void beep() override { inner_.beep(); }
+  FileSystem& files() override { return files_; }
+
+ private:
+  Platform& inner_;
+  Writer& writer_;
+  RecordingFiles files_;
+  std::function<double()> elapsed_;
+};
+
+}  // namespace morvidan::recording
