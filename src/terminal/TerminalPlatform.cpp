@@ -351,13 +351,14 @@ void TerminalPlatform::showStatus(const std::string& text) {
   send();
 }
 
-// The row below the picture and its captions, the picture's width; a
-// terminal without one shows the text as its title (an xterm's window title,
-// tmux's pane title).
+// The terminal's last row, the picture's width, when the picture and its
+// captions leave it free (an 80x25 terminal does while the picture's 25th row
+// is empty); else the terminal's title (an xterm's window title, tmux's pane
+// title).
 void TerminalPlatform::drawStatus(const Placement& place) {
   if (status_.empty()) return;
-  const int row = place.top + place.rows + rowsBelow();
-  if (!place.fits || row >= LINES) {
+  const int row = LINES - 1;
+  if (!place.fits || row < place.top + place.rows + rowsBelow()) {
     const std::string title = "\x1b]2;" + status_ + "\x07";
     session_->writer.reset();
     send();

@@ -41,8 +41,8 @@ class TerminalPlatform : public Platform, public StatusLine {
   double clockSeconds() override;
   void beep() override;
   FileSystem& files() override { return files_; }
-  // On the row below the picture (and its captions) when the terminal has
-  // one, else in its title.
+  // On the terminal's last row when the picture (and its captions) leave it
+  // free, else in its title.
   void showStatus(const std::string& text) override;
 
  private:

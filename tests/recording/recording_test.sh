@@ -31,7 +31,7 @@ play_a_little() {
 
 verify() { "$binary" --verify "$1" > "$work/out" 2> "$work/err"; }
 
-start_terminal 80 26
+start_terminal 80 25
 record=$work/game.mvr
 table_option="--scores MORVIDAN.SCR --record $record"
 launch
@@ -107,18 +107,18 @@ if ((EUID == 0)); then
 fi
 echo "ok: files that are no recording are refused, naming the file"
 
-# The replay: the same last field, the status row below the picture, the
+# The replay: the same last field, the status on the row the picture leaves free, the
 # table untouched, and an end of its own.
 table_before=$(sha256sum MORVIDAN.SCR 2> /dev/null || sha256sum "$work/MORVIDAN.SCR")
 table_option="--replay $record"
 launch
-wait_until 10 "the replay's status row" shows 26 1 "REPLAY game.mvr  x1"
+wait_until 10 "the replay's status row" shows 25 1 "REPLAY game.mvr  x1"
 wait_until 40 "the replay at the last dig" money_is 490
 press Space
-wait_until 5 "the replay paused" shows 26 1 "REPLAY game.mvr  paused"
+wait_until 5 "the replay paused" shows 25 1 "REPLAY game.mvr  paused"
 wait_until 5 "the last field of the game" shows_field "$last_field"
 press Space
-wait_until 5 "the replay going on" shows 26 1 "REPLAY game.mvr  x1"
+wait_until 5 "the replay going on" shows 25 1 "REPLAY game.mvr  x1"
 expect_status 0
 expect_usable_terminal
 [[ $(sha256sum "$work/MORVIDAN.SCR") == "$table_before" ]] || fail "the replay touched the table"
