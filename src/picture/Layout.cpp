@@ -20,6 +20,16 @@ Area pictureOf(const Area& whole, int stripHeight) {
   return {whole.x, whole.y, whole.width, whole.width * shapeHeight / shapeWidth};
 }
 
+// The shape as large as the output takes it, on its limiting side.
+Area largestShape(int outputWidth, int outputHeight) {
+  if (outputWidth * shapeHeight <= outputHeight * shapeWidth) {
+    int height = std::max(1, outputWidth * shapeHeight / shapeWidth);
+    return centred(outputWidth, outputHeight, outputWidth, height);
+  }
+  int width = std::max(1, outputHeight * shapeWidth / shapeHeight);
+  return centred(outputWidth, outputHeight, width, outputHeight);
+}
+
 }  // namespace
 
 Area fitPicture(int outputWidth, int outputHeight, int stripHeight) {
@@ -34,6 +44,13 @@ Area fitPicture(int outputWidth, int outputHeight, int stripHeight) {
   }
   int width = std::max(1, outputHeight * shapeWidth / wholeHeight);
   return pictureOf(centred(outputWidth, outputHeight, width, outputHeight), stripHeight);
+}
+
+Area pagePicture(int outputWidth, int outputHeight) {
+  Area whole = fitPicture(outputWidth, outputHeight);
+  if (whole.width == 0) return whole;
+  Area largest = largestShape(outputWidth, outputHeight);
+  return whole.width * wholeShare.denominator >= largest.width * wholeShare.numerator ? whole : largest;
 }
 
 Area stripUnder(const Area& picture, int stripHeight) {

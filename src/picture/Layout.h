@@ -33,6 +33,17 @@ Area stripUnder(const Area& picture, int stripHeight);
 // centred where the strip holds one (drawn crisp), else the whole strip.
 Area captionTextIn(const Area& strip);
 
+// Where the picture goes in a web page, which has room to spare less often
+// than a window: the whole multiple of fitPicture while it is at least
+// wholeShare of the largest 4:3 area's width, otherwise that largest area,
+// centred (the page scales to it nearest-neighbour).
+struct Share {
+  int numerator;
+  int denominator;
+};
+inline constexpr Share wholeShare{7, 8};
+Area pagePicture(int outputWidth, int outputHeight);
+
 // The whole multiple of the shape (with the strip) that a new window gets on a
 // desktop of the given usable size: as large as fits with room for the
 // window's frame, at most 3, at least 1.

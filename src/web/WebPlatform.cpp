@@ -188,7 +188,7 @@ void WebPlatform::draw(const Screen& screen, BlinkPhase phase) {
   for (int row = 1; row <= Screen::rows; ++row) glyphs_ += screen.rowText(row);
   int size[2] = {0, 0};
   outputSize(size);
-  Area area = fitPicture(size[0], size[1]);
+  Area area = pagePicture(size[0], size[1]);
   drawFrame(rgba_.data(), picture.width, picture.height, area.x, area.y, area.width, area.height, glyphs_.data(),
             static_cast<int>(screen.mode()));
 }

@@ -1,8 +1,8 @@
 'use strict';
-// The page around the game: the canvas, keys and touch buttons, the bell, the
-// score file's storage and the buttons. The game (morvidan.js) calls
-// Module.page from its waits; the page only queues what happens meanwhile and
-// wakes the game up.
+// The page around the game: loading it, the canvas, keys and touch buttons,
+// the help, the bell, the score file's storage and the buttons. The game
+// (morvidan.js) calls Module.page from its waits; the page only queues what
+// happens meanwhile and wakes the game up.
 (function () {
   const tableName = 'MORVIDAN.SCR';
   const storagePrefix = 'morvidan/';
@@ -11,6 +11,10 @@
   const bellHertz = 800;
   const bellSeconds = 0.25;
   const modes = ['startUp', 'text', 'graphics'];
+  // A held arrow button repeats as a held key does on the PC's keyboard: after
+  // half a second, 10.9 times a second.
+  const repeatDelay = 500;
+  const repeatInterval = 1000 / 10.9;
 
   const element = (id) => document.getElementById(id);
   const canvas = element('screen');
@@ -27,6 +31,9 @@
   // The player's choice of captions, kept beside the files.
   const captionsSetting = 'captions';
   const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const loading = element('loading');
+  const help = element('help');
+  const helpButton = element('help-button');
 
   const keys = [];
   let waker = null;
@@ -40,6 +47,8 @@
   // the storage was full: the game plays on, its winners go with the page.
   let inMemory = false;
   const memory = new Map();
+  // Where the focus was before the help opened.
+  let beforeHelp = null;
 
   function wake() {
     if (!waker) return;
@@ -51,6 +60,7 @@
   }
 
   function queueKey(key) {
+    ++page.keysQueued;
     keys.push(key);
     wake();
   }
@@ -158,15 +168,98 @@
   function startAgain() {
     ended.hidden = true;
     restart = true;
+    canvas.focus();
     wake();
+  }
+
+  function showTouch() {
+    touch.hidden = false;
+    document.body.classList.add('touch');
+  }
+
+  // After a button pressed with the mouse or a finger the keys go back to the
+  // game; one pressed from the keyboard keeps the focus where the player is.
+  function backToGame(event) {
+    if (event.detail > 0) canvas.focus();
+  }
+
+  // Closing the help puts the focus back where it was when the help was asked for.
+  function openHelp(from) {
+    if (!help.hidden) return;
+    beforeHelp = from;
+    help.hidden = false;
+    helpButton.setAttribute('aria-expanded', 'true');
+    element('stage').inert = true;
+    element('controls').inert = true;
+    help.focus();
+    try {
+      localStorage.setItem(storagePrefix + 'help-seen', '1');
+    } catch (error) {
+      // Then the help shows at every visit.
+    }
+  }
+
+  function closeHelp() {
+    help.hidden = true;
+    helpButton.setAttribute('aria-expanded', 'false');
+    element('stage').inert = false;
+    element('controls').inert = false;
+    const back = beforeHelp && beforeHelp !== document.body && document.contains(beforeHelp) ? beforeHelp : canvas;
+    back.focus();
+  }
+
+  // Keys go to the game only while its screen, the page itself or the name
+  // field has the focus; on a button they do what they do there.
+  function keyForGame(target) {
+    return target === canvas || target === document.body || target === typed;
+  }
+
+  function showLoading(text) {
+    loading.textContent = text;
+    loading.hidden = false;
+  }
+
+  function showProgress(share) {
+    element('progress').value = share;
+    element('percent').textContent = Math.round(100 * share) + ' %';
+  }
+
+  // The game's code, with its progress shown as it arrives.
+  async function fetchCode(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const total = Number(response.headers.get('Content-Length'));
+    if (!response.body || !total) return response.arrayBuffer();
+    const reader = response.body.getReader();
+    const parts = [];
+    let received = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      received += value.length;
+      showProgress(Math.min(1, received / total));
+    }
+    const bytes = new Uint8Array(received);
+    let at = 0;
+    for (const part of parts) {
+      bytes.set(part, at);
+      at += part.length;
+    }
+    return bytes;
+  }
+
+  function failedToLoad(what) {
+    showLoading(`The game could not be loaded (${what}). Check the connection and load the page again.`);
   }
 
   const page = {
     // What the page shows, for tests and diagnostics: the frames drawn, when
     // the first one was, where the picture stands in the canvas, the model's
     // pixels and the glyphs of its screen; whether the game waits for an event;
-    // the bell's tones played.
+    // the bell's tones played; the keys queued for the game.
     frames: 0,
+    keysQueued: 0,
     tones: 0,
     waiting: false,
     firstFrameAt: null,
@@ -241,7 +334,10 @@
       this.area = { x, y, width: areaWidth, height: areaHeight };
       this.model = { mode: modes[mode], rows };
       ++this.frames;
-      if (this.firstFrameAt === null) this.firstFrameAt = performance.now();
+      if (this.firstFrameAt === null) {
+        this.firstFrameAt = performance.now();
+        loading.hidden = true;
+      }
     },
     // Silent until the page has had a gesture; the sound stops between tones.
     beep() {
@@ -323,9 +419,21 @@
   });
 
   document.addEventListener('keydown', (event) => {
-    if (!ended.hidden || event.ctrlKey || event.metaKey) return;
-    // The page's own controls keep their keys.
-    if (event.target === captionsToggle) return;
+    if (event.ctrlKey || event.metaKey) return;
+    if (!help.hidden) {
+      if (event.key === 'Escape' || event.key === 'F1') {
+        event.preventDefault();
+        closeHelp();
+      }
+      return;
+    }
+    if (event.key === 'F1' || (event.key === '?' && event.target !== typed)) {
+      event.preventDefault();
+      openHelp(document.activeElement);
+      return;
+    }
+    // The end page's button takes its keys itself.
+    if (!ended.hidden) return;
     if (event.altKey) {
       if (event.key === 'Enter') {
         event.preventDefault();
@@ -333,6 +441,8 @@
       }
       return;
     }
+    // Tab moves through the page's buttons.
+    if (event.key === 'Tab' || !keyForGame(event.target)) return;
     const key = keyOf(event.key);
     // In the name field a character arrives as typed text; a virtual keyboard
     // reports its keys as unidentified and must keep them.
@@ -344,9 +454,25 @@
   });
 
   for (const button of touch.querySelectorAll('button[data-key]')) {
+    const key = keyOf(button.dataset.key);
+    const repeats = button.parentElement.id === 'cross';
+    let repeat = 0;
+    const stop = () => clearTimeout(repeat);
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
-      queueKey(keyOf(button.dataset.key));
+      queueKey(key);
+      stop();
+      if (!repeats) return;
+      const again = () => {
+        queueKey(key);
+        repeat = setTimeout(again, repeatInterval);
+      };
+      repeat = setTimeout(again, repeatDelay);
+    });
+    for (const end of ['pointerup', 'pointercancel', 'pointerleave']) button.addEventListener(end, stop);
+    // Pressed from the keyboard (Tab to it, then Enter or Space).
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) queueKey(key);
     });
   }
   // The device's own keyboard for the name.
@@ -359,15 +485,17 @@
     for (const character of typed.value) queueKey(keyOf(character));
     typed.value = '';
   });
-  if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) touch.hidden = false;
-  window.addEventListener('touchstart', () => { touch.hidden = false; }, { once: true, passive: true });
+  if (navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches) showTouch();
+  window.addEventListener('touchstart', showTouch, { once: true, passive: true });
 
+  helpButton.addEventListener('click', (event) => openHelp(event.detail > 0 ? canvas : helpButton));
+  element('help-close').addEventListener('click', closeHelp);
   element('fullscreen').addEventListener('click', (event) => {
-    event.currentTarget.blur();
+    backToGame(event);
     toggleFullScreen();
   });
   element('download').addEventListener('click', (event) => {
-    event.currentTarget.blur();
+    backToGame(event);
     const bytes = stored(tableName);
     if (!bytes) {
       say('No table is stored yet.');
@@ -382,7 +510,7 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   });
   element('load').addEventListener('click', (event) => {
-    event.currentTarget.blur();
+    backToGame(event);
     tableInput.click();
   });
   tableInput.addEventListener('change', () => {
@@ -399,10 +527,17 @@
   element('again').addEventListener('click', () => (aborted ? location.reload() : startAgain()));
 
   // The canvas in device pixels, so that the picture stays crisp on high-DPI
-  // screens; a zoom changes the ratio and comes as a resize of the window.
+  // screens; a zoom changes the ratio and comes as a resize of the window, a
+  // move to another screen as a change of the ratio alone.
   const fitCanvas = () =>
     sizeCanvas(Math.round(canvas.clientWidth * devicePixelRatio), Math.round(canvas.clientHeight * devicePixelRatio));
+  const watchRatio = () =>
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      fitCanvas();
+      watchRatio();
+    }, { once: true });
   fitCanvas();
+  watchRatio();
   new ResizeObserver(fitCanvas).observe(canvas);
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('visibilitychange', wake);
@@ -410,9 +545,28 @@
   let aborted = false;
   window.Module = {
     page,
+    instantiateWasm(imports, receive) {
+      fetchCode('morvidan.wasm')
+        .then((code) => WebAssembly.instantiate(code, imports))
+        .then((result) => receive(result.instance), (error) => failedToLoad(error.message || String(error)));
+      return {};
+    },
     onAbort(what) {
       aborted = true;
       page.showEnded('The page stopped: ' + what);
     },
   };
+
+  canvas.focus({ preventScroll: true });
+  if (storedText('help-seen') === null) openHelp(canvas);
+  if (location.protocol === 'file:') {
+    showLoading('Opened as a file, the page may not load the game\'s code. Serve its folder and open the address: '
+      + './play --web serves it on http://127.0.0.1:8642/.');
+    return;
+  }
+  const code = document.createElement('script');
+  code.src = 'morvidan.js';
+  code.onerror = () => failedToLoad('morvidan.js did not arrive');
+  document.body.append(code);
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
 })();

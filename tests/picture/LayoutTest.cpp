@@ -86,6 +86,23 @@ TEST(Layout, CaptionStripUnderThePicture) {
   EXPECT_EQ(windowScale(1024, 800, captionStripHeight), 2);
 }
 
+// Laptops and phones: the whole multiple would leave much of the page empty.
+TEST(Layout, PageTakesTheWholeMultipleOnlyWhereItFillsMostOfTheWidth) {
+  const Fit table[] = {
+      {1024, 767, {32, 23, 960, 720}},    {1400, 1616, {60, 328, 1280, 960}}, {1366, 585, {293, 0, 780, 585}},
+      {800, 460, {93, 0, 613, 460}},      {1170, 2000, {0, 561, 1170, 877}},  {960, 720, {0, 0, 960, 720}},
+      {700, 525, {30, 22, 640, 480}},     {300, 300, {0, 37, 300, 225}},      {0, 0, {0, 0, 0, 0}},
+  };
+  for (const Fit& fit : table) {
+    SCOPED_TRACE(::testing::Message() << fit.outputWidth << "x" << fit.outputHeight);
+    Area area = pagePicture(fit.outputWidth, fit.outputHeight);
+    EXPECT_EQ(area.x, fit.expected.x);
+    EXPECT_EQ(area.y, fit.expected.y);
+    EXPECT_EQ(area.width, fit.expected.width);
+    EXPECT_EQ(area.height, fit.expected.height);
+  }
+}
+
 TEST(Layout, NewWindowFitsTheDesktop) {
   struct Case {
     int width;

@@ -97,6 +97,8 @@ def run(page, tools, work):
     browser.call("Accessibility.enable")
     page.open()
     wait_calibration(page)
+    # The help the first visit shows.
+    page.close_help()
     check(not captions_seen(page), "captions in sight before the player asked for them")
     check(page.js("document.getElementById('caption-message').getAttribute('aria-live')") == "polite",
           "the message line is no polite live region")
@@ -123,9 +125,12 @@ def run(page, tools, work):
     page.until("the prompt in the live region", lambda: live_message(page) == PROMPT)
     print("ok: the prompt in the live region")
 
-    # The toggle shows the captions and is kept across a reload.
+    # The toggle, in the help, shows the captions and is kept across a reload.
+    page.click("#help-button")
+    page.until("the help", page.help_shown)
     page.click("#captions-toggle")
     page.until("captions in sight", lambda: captions_seen(page))
+    page.close_help()
     check(page.js("localStorage.getItem('morvidan/captions')") == "on", "the choice is not stored")
     page.open()
     wait_calibration(page)

@@ -24,8 +24,13 @@ from devtools import Browser
 
 # The states a test waits for come within seconds; the limit only ends a hung run.
 PATIENCE = 90
-NAMED_KEYS = {"ArrowUp": 38, "ArrowDown": 40, "ArrowLeft": 37, "ArrowRight": 39, "Escape": 27, "Enter": 13}
+NAMED_KEYS = {"ArrowUp": 38, "ArrowDown": 40, "ArrowLeft": 37, "ArrowRight": 39, "Escape": 27, "Enter": 13, "Tab": 9,
+              "F1": 112}
+# The viewports the picture must fill: width, height, device pixel ratio, touch, the least picture width in CSS px.
+VIEWPORTS = [("laptop", 1366, 625, 1, False, 700), ("small window", 800, 500, 1, False, 560),
+             ("phone on its side", 667, 320, 2, True, 280), ("phone upright", 390, 844, 3, True, 360)]
 TABLE = "MORVIDAN.SCR"
+MINER = "\x04"
 
 
 class Failure(Exception):
@@ -38,6 +43,21 @@ def check(condition, message):
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
+                      ".webmanifest": "application/manifest+json"}
+
+    # While set, the game's code is sent only in part and the rest waits for
+    # release: a slow link that the test, not a clock, lets go on.
+    holding = threading.Event()
+    release = threading.Event()
+
+    def copyfile(self, source, target):
+        if self.path.endswith("morvidan.wasm") and Quiet.holding.is_set():
+            target.write(source.read(16384))
+            target.flush()
+            Quiet.release.wait(PATIENCE)
+        shutil.copyfileobj(source, target)
+
     def log_message(self, *args):
         pass
 
@@ -110,10 +130,30 @@ class Page:
     def notice(self):
         return self.js("document.getElementById('notice').textContent")
 
+    def area_width_matches(self):
+        """The picture last drawn fills the canvas as it is now (a frame came after the canvas changed)."""
+        return self.js("""(() => { const c = document.getElementById('screen'), a = Module.page.area;
+                                   return a !== null && a.x * 2 + a.width <= c.width + 1 && a.y * 2 + a.height <= c.height + 1
+                                          && (a.x * 2 + a.width >= c.width - 1 || a.y * 2 + a.height >= c.height - 1); })()""")
+
+    def help_shown(self):
+        return self.js("!document.getElementById('help').hidden && document.getElementById('help').offsetHeight > 0")
+
+    def focused(self):
+        return self.js("document.activeElement && (document.activeElement.id || document.activeElement.tagName)")
+
+    def close_help(self):
+        if self.help_shown():
+            self.press("Escape")
+            self.until("help closed", lambda: not self.help_shown())
+
     def press(self, key):
         if key in NAMED_KEYS:
             common = {"key": key, "code": key, "windowsVirtualKeyCode": NAMED_KEYS[key]}
             text = {"text": "\r"} if key == "Enter" else {}
+        elif key == "?":
+            common = {"key": key, "code": "Slash", "windowsVirtualKeyCode": 191, "modifiers": 8}
+            text = {"text": key}
         elif key.isascii():
             common = {"key": key, "code": "Key" + key.upper(), "windowsVirtualKeyCode": ord(key.upper())}
             text = {"text": key}
@@ -212,12 +252,18 @@ def differing_cells(width, expected, actual):
 
 
 def expect_model_shown(page, name, expected=None):
-    """The canvas shows the model's pixels cell by cell at a whole multiple, 4:3, letterboxed in black."""
+    """The canvas shows the model's pixels cell by cell, 4:3, letterboxed in black: at a whole multiple that fills
+    most of the canvas, or else as large as the canvas takes it."""
     found = page.pictures()
     width, area = found["width"], found["area"]
-    check(area["width"] * 3 == area["height"] * 4, f"{name}: the picture {area} is not 4:3")
-    scale = min(found["canvas"][0] // 320, found["canvas"][1] // 240)
-    check(area["width"] == 320 * scale, f"{name}: the picture {area} is not {scale} x 320 wide in {found['canvas']}")
+    canvas_width, canvas_height = found["canvas"]
+    check(abs(area["width"] * 3 - area["height"] * 4) <= 4, f"{name}: the picture {area} is not 4:3")
+    largest = min(canvas_width, canvas_height * 4 // 3)
+    scale = min(canvas_width // 320, canvas_height // 240)
+    whole = area["width"] == 320 * scale and area["height"] == 240 * scale
+    check(whole and 320 * scale * 8 >= largest * 7 or area["width"] in (largest, canvas_width)
+          and (area["width"] == canvas_width or area["height"] == canvas_height),
+          f"{name}: the picture {area} is neither a whole multiple filling most of {found['canvas']} nor the largest")
     if expected is not None:
         cells = differing_cells(width, expected, found["model"])
         check(not cells, f"{name}: the page's model differs from the game's in cells {cells[:10]}")
@@ -227,6 +273,15 @@ def expect_model_shown(page, name, expected=None):
     print(f"ok: {name}: canvas {found['canvas'][0]}x{found['canvas'][1]} shows the model's {width}x200 pixels "
           f"in {area['width']}x{area['height']} at ({area['x']}, {area['y']}), cell by cell")
     return found
+
+
+def miner_place(page):
+    """The row and column of the miner's glyph on the surface."""
+    for number in (2, 3):
+        row = page.row(number)
+        if MINER in row:
+            return number, row.index(MINER) + 1
+    raise Failure(f"no miner on the surface: {page.rows()[:3]}")
 
 
 def plain_earth(found, row, column):
@@ -274,6 +329,162 @@ def load_and_escape(page, tools, directory, entries, tail=b""):
     page.press("Escape")
 
 
+def check_help(page):
+    """The help shows at the first visit, names the keys and the texts; Esc leaves it, one click or a key opens it."""
+    page.until("the help at the first visit", page.help_shown)
+    text = page.js("document.getElementById('help').innerText")
+    for needed in ("arrows", "Esc", "Enter", "CEKEJ - INICIALIZACE", "six seconds", "MORVIDAN.SCR"):
+        check(needed in text, f"the help does not say {needed!r}")
+    landslide = page.js("""[...document.querySelectorAll('#help tr')].map((row) => row.innerText)
+                           .find((row) => row.includes('SESUV'))""")
+    check(landslide and "landslide" in landslide, f"the help's row of SESUV: {landslide!r}")
+    check(page.js("document.querySelector('#help td[lang=cs]') !== null"), "the help's Czech texts are not marked Czech")
+    page.press("Escape")
+    page.until("help closed by Esc", lambda: not page.help_shown())
+    check(page.focused() == "screen", f"after the help the focus is on {page.focused()}, not the game")
+    rows = page.rows()
+    for opening in ("click", "?", "F1"):
+        if opening == "click":
+            page.click("#help-button")
+        else:
+            page.press(opening)
+        page.until(f"help opened by {opening}", page.help_shown)
+        page.press("Escape")
+        page.until(f"help closed after {opening}", lambda: not page.help_shown())
+    check(page.rows() == rows, "keys for the help reached the game")
+    check(page.focused() == "screen", f"after the help the focus is on {page.focused()}, not the game")
+    print(f"ok: the help at the first visit names the keys, {landslide.strip()!r}; Esc leaves it; "
+          "a click, ? and F1 open it")
+
+
+def check_page_itself(page):
+    """What a browser and a screen reader see of the page besides the game."""
+    title = page.js("document.title")
+    check(len(title) > len("Morvidan") and title.startswith("Morvidan"), f"the title {title!r}")
+    check(page.js("document.querySelector('noscript') !== null"), "no <noscript>")
+    viewport = page.js("document.querySelector('meta[name=viewport]').content")
+    check("user-scalable=no" not in viewport and "maximum-scale" not in viewport, f"pinch zoom barred: {viewport!r}")
+    check(page.js("document.documentElement.lang") == "en", "the page's language is not English")
+    icon = page.js("""fetch(document.querySelector('link[rel=icon]').href).then(async (reply) =>
+                        [reply.status, reply.headers.get('Content-Type'), (await reply.arrayBuffer()).byteLength])""")
+    check(icon[0] == 200 and icon[1] == "image/png" and icon[2] > 0, f"the favicon: {icon}")
+    manifest = page.js("fetch(document.querySelector('link[rel=manifest]').href).then((reply) => reply.json())")
+    sizes = [entry["sizes"] for entry in manifest["icons"]]
+    check(manifest["name"].startswith("Morvidan") and manifest["display"] == "standalone" and "256x256" in sizes,
+          f"the manifest: {manifest}")
+    for entry in manifest["icons"]:
+        served = page.js(f"fetch({entry['src']!r}).then((reply) => reply.status)")
+        check(served == 200, f"the manifest's icon {entry['src']} answers {served}")
+    nodes = page.browser.call("Accessibility.getFullAXTree")["nodes"]
+    unnamed, canvas = [], None
+    for node in nodes:
+        if node.get("ignored"):
+            continue
+        role = node.get("role", {}).get("value")
+        name = node.get("name", {}).get("value", "")
+        if role in ("button", "link") and not name.strip():
+            unnamed.append(node["nodeId"])
+        if role == "img" and name.startswith("morvidan"):
+            canvas = role
+    check(not unnamed, f"buttons or links without a name: {unnamed}")
+    check(canvas is not None, "the canvas has no accessible name")
+    print(f"ok: title {title!r}, <noscript>, pinch zoom allowed, lang en (the help's Czech texts cs), favicon {icon[2]} bytes, "
+          f"manifest with icons {sizes}; every button named, the canvas named ({canvas})")
+
+
+def check_viewports(page, shots):
+    """The picture as large as each screen allows, the controls beside it on a phone on its side and below it
+    upright, touch buttons a finger's size; a screenshot of each."""
+    browser = page.browser
+    for name, width, height, ratio, touch, least in VIEWPORTS:
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                     mobile=touch, screenWidth=width, screenHeight=height)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
+        page.open()
+        wait_field(page)
+        found = expect_model_shown(page, f"field at {width}x{height} x{ratio}")
+        shown = found["area"]["width"] / page.js("devicePixelRatio")
+        check(shown >= least, f"{name}: the picture is {shown:.0f} CSS px wide, less than {least}")
+        boxes = page.js("""(() => { const box = (e) => { const r = e.getBoundingClientRect();
+                              return [r.left, r.top, r.right, r.bottom]; };
+                            return { canvas: box(document.getElementById('screen')),
+                                     controls: box(document.getElementById('controls')),
+                                     buttons: [...document.querySelectorAll('#touch button')].map(box) }; })()""")
+        if touch:
+            beside = width > height
+            if beside:
+                check(boxes["controls"][0] >= boxes["canvas"][2] - 1, f"{name}: the controls are not beside: {boxes}")
+            else:
+                check(boxes["controls"][1] >= boxes["canvas"][3] - 1, f"{name}: the controls are not below: {boxes}")
+            small = [b for b in boxes["buttons"] if b[2] - b[0] < 44 or b[3] - b[1] < 44]
+            check(not small, f"{name}: touch buttons under 44x44 CSS px: {small}")
+            outside = [b for b in boxes["buttons"] if b[2] > width + 0.5 or b[3] > height + 0.5]
+            check(not outside, f"{name}: touch buttons off the screen: {outside}")
+        if shots:
+            picture = page.browser.call("Page.captureScreenshot", format="png")["data"]
+            with open(os.path.join(shots, f"web-{width}x{height}.png"), "wb") as file:
+                file.write(base64.b64decode(picture))
+        print(f"ok: {name} {width}x{height} x{ratio}: the picture {shown:.0f} CSS px wide (at least {least})"
+              + (", the controls " + ("beside it" if width > height else "below it") if touch else ""))
+    browser.call("Emulation.setTouchEmulationEnabled", enabled=False)
+    # Without a reload: resizes, with and without a change of the device pixel ratio, each fit again.
+    # (A change of the ratio alone, emulated, reaches the page by no event at all in headless Chromium.)
+    for width, height, ratio in ((1024, 800, 1), (1200, 700, 1)):
+        browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=ratio,
+                     mobile=False)
+        page.until(f"the canvas fitted to {width}x{height} x{ratio}", lambda: page.js(
+            "document.getElementById('screen').width") == round(page.js("document.getElementById('screen').clientWidth")
+                                                                * ratio) and page.area_width_matches())
+        expect_model_shown(page, f"field after a change to {width}x{height} x{ratio} without a reload")
+    browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=800, deviceScaleFactor=1, mobile=False)
+
+
+def check_offline(page):
+    """The service worker controls the page after a reload, and with the network gone the page loads and plays."""
+    browser = page.browser
+    page.until("service worker ready", lambda: page.js(
+        "navigator.serviceWorker.ready.then((registration) => registration.active !== null)"))
+    page.open()
+    page.until("page controlled by the service worker", lambda: page.js("navigator.serviceWorker.controller !== null"))
+    cached = page.js("caches.keys()")
+    browser.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+    try:
+        page.open()
+        wait_calibration(page)
+        wait_field(page)
+        page.press("ArrowRight")
+        page.until("miner out of the bank offline", lambda: page.row(2)[19:28] != "BANKA:[\x04]")
+    finally:
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+    print(f"ok: the service worker controls the page (cache {cached}); offline it loads, calibrates and plays")
+
+
+def check_failed_loads(page, site):
+    """A file that does not arrive, and the page opened from a file: a plain message, never a black page."""
+    browser = page.browser
+    browser.call("Network.setBypassServiceWorker", bypass=True)
+    browser.call("Network.setBlockedURLs", urls=["*morvidan.wasm"])
+    try:
+        page.open()
+        page.until("the message of a failed load", lambda: "could not be loaded" in page.js(
+            "document.getElementById('loading').hidden ? '' : document.getElementById('loading').textContent"))
+    finally:
+        browser.call("Network.setBlockedURLs", urls=[])
+        browser.call("Network.setBypassServiceWorker", bypass=False)
+    failed = page.js("document.getElementById('loading').textContent")
+    home = page.url
+    page.url = "file://" + os.path.join(site, "index.html")
+    try:
+        page.open()
+        page.until("the message of a page opened as a file", lambda: "./play --web" in page.js(
+            "document.getElementById('loading') && !document.getElementById('loading').hidden"
+            " && document.getElementById('loading').textContent || ''"))
+    finally:
+        page.url = home
+    print(f"ok: a failed load says {failed!r}; a page opened as a file says how to serve it")
+
+
 def main(test=None):
     """Runs the test (this file's own run by default) on a page of the site
     served on localhost, in a Chromium of its own."""
@@ -294,6 +505,9 @@ def main(test=None):
 
 
 def run(page, tools, work):
+    site = sys.argv[1]
+    # Where the screenshots at the viewports go, when wanted.
+    shots = os.environ.get("MORVIDAN_WEB_SHOTS")
     browser = page.browser
     browser.call("Emulation.setDeviceMetricsOverride", width=1024, height=800, deviceScaleFactor=1, mobile=False)
 
@@ -310,7 +524,17 @@ def run(page, tools, work):
         new PerformanceObserver((list) => {
           for (const task of list.getEntries()) longestTask = Math.max(longestTask, task.duration);
         }).observe({ entryTypes: ['longtask'] });""")
+    # The first visit on a slow link: a loading line with its progress until the game starts.
+    browser.call("Network.enable")
+    Quiet.holding.set()
     page.open()
+    page.until("loading progress", lambda: page.js(
+        "!document.getElementById('loading').hidden && document.getElementById('progress').value > 0"
+        " && document.getElementById('progress').value < 1"))
+    shown = page.js("document.getElementById('loading').textContent")
+    print(f"ok: loading on a slow link: {shown!r}")
+    Quiet.holding.clear()
+    Quiet.release.set()
     wait_calibration(page)
     calibrated = time.monotonic()
     expect_model_shown(page, "calibration message", expected)
@@ -320,6 +544,7 @@ def run(page, tools, work):
     longest = page.js("longestTask")
     print(f"measured: calibration screen to the field: {time.monotonic() - calibrated:.1f} s; the page's longest "
           + (f"task: {longest:.0f} ms" if longest else "task: none over 50 ms (the browser reports only longer ones)"))
+    check(page.js("document.getElementById('loading').hidden"), "the loading line stays after the game started")
     field = expect_model_shown(page, "fresh field")
 
     # Waiting for a key: nothing drawn, the main thread idle.
@@ -332,6 +557,8 @@ def run(page, tools, work):
     check(page.js("navigator.userActivation.hasBeenActive === false && (Module.page.beep(), Module.page.tones === 0)"),
           "the bell sounded before any gesture")
     print("ok: the bell is silent before any gesture")
+    check_help(page)
+    check_page_itself(page)
 
     # Arrows: out of the bank, along the surface into the cage, down the shaft to
     # a row where plain earth lies left of it, and two cells dug at 5 each.
@@ -373,14 +600,29 @@ def run(page, tools, work):
     downloads = os.path.join(work, "downloads")
     os.makedirs(downloads)
     browser.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
-    page.click("#download")
+    # Tab from the game's screen to the button, with a focus ring; a key on a button does not reach the game,
+    # Enter presses the button.
+    page.js("document.getElementById('screen').focus()")
+    for _ in range(12):
+        if page.focused() == "download":
+            break
+        page.press("Tab")
+    check(page.focused() == "download", f"Tab did not reach the download button, but {page.focused()}")
+    ring = page.js("getComputedStyle(document.activeElement).outlineStyle")
+    check(ring != "none", "no focus ring on the download button")
+    page.press("n")
+    page.press("Enter")
     target = os.path.join(downloads, TABLE)
     page.until("downloaded table", lambda: os.path.exists(target) and not any(
         name.endswith(".crdownload") for name in os.listdir(downloads)))
     with open(target, "rb") as file:
         downloaded = file.read()
     check(downloaded == written, "the downloaded table differs from the one the game wrote")
-    print(f"ok: downloaded {TABLE}: {len(downloaded)} bytes, the game's own")
+    check(page.shows("Dalsi hra") and page.js("document.getElementById('ended').hidden"),
+          "the n pressed on the download button reached the game")
+    print(f"ok: Tab to the download button (focus ring {ring}) and Enter downloaded {TABLE}: {len(downloaded)} bytes, "
+          "the game's own; the n pressed on the button did not reach the game")
+    page.js("document.getElementById('screen').focus()")
 
     # After a reload the stored table still holds the name, and the game reads it.
     page.open()
@@ -424,8 +666,10 @@ def run(page, tools, work):
         file.write(damaged)
     page.load_table(os.path.join(work, "damaged.scr"))
     page.until("refusal", lambda: page.message().startswith("Refused"))
+    refusal = page.message()
     check(page.stored() == stored, "the refused table changed the stored one")
-    print(f"ok: a damaged table is refused ({page.message()!r}); the stored one stays")
+    page.until("the status message cleared", lambda: page.message() == "")
+    print(f"ok: a damaged table is refused ({refusal!r}, a message that clears); the stored one stays")
 
     # A valid table from elsewhere is shown by the game.
     # A valid table from elsewhere at the start of a large file: the table alone is stored, the game shows it.
@@ -459,6 +703,18 @@ def run(page, tools, work):
     page.until("miner moved by the touch button", lambda: page.row(2)[19:28] != "BANKA:[\x04]")
     print("ok: the touch button moved the miner out of the bank")
 
+    # An arrow held down repeats as a held key does, and stops when let go.
+    start = miner_place(page)
+    x, y = page.centre("#touch button[data-key='ArrowRight']")
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+    page.until("three steps from one touch", lambda: miner_place(page)[1] >= start[1] + 3)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    queued = page.js("Module.page.keysQueued")
+    time.sleep(1)
+    check(page.js("Module.page.keysQueued") == queued, "the arrow repeats after it was let go")
+    print(f"ok: a held arrow button walked the miner from column {start[1]} to {miner_place(page)[1]}, "
+          "and stopped when let go")
+
     # Alt+Enter puts the page in full screen and takes it out again; it is no key of the game.
     rows = page.rows()
     for expected in (True, False):
@@ -481,6 +737,8 @@ def run(page, tools, work):
         injected = browser.call("Page.addScriptToEvaluateOnNewDocument", source=script)
         page.open()
         wait_field(page)
+        # Where nothing can be stored, every visit is the first: the help shows.
+        page.close_help()
         page.until(f"the note on {kind} storage", lambda: said in page.notice())
         check(page.notice().count("winners will not be kept") == 1, f"{kind} storage: {page.notice()!r}")
         page.press("Escape")
@@ -490,8 +748,12 @@ def run(page, tools, work):
         browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=injected["identifier"])
         print(f"ok: {kind} storage: the game plays, Esc shows the table and the prompt; the page says {page.notice()!r}")
 
+    check_viewports(page, shots)
+    check_offline(page)
     check(not page.errors, f"errors in the page's console: {page.errors}")
     print("ok: no error in the page's console")
+    # Last, as they fill the console with the errors they cause.
+    check_failed_loads(page, site)
 
 
 if __name__ == "__main__":
