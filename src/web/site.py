@@ -6,6 +6,9 @@
     site.py worker TEMPLATE OUT SITE FILE...
         The service worker with the list of files to keep offline and a
         version drawn from their bytes: a new build replaces the old cache.
+    site.py png IN OUT
+        The icon's PNG with its pixels compressed (the game's own encoder
+        stores them as they are): the same image in a few hundred bytes.
 """
 
 import hashlib
@@ -13,7 +16,9 @@ import html
 import json
 import os
 import re
+import struct
 import sys
+import zlib
 
 # Where each table goes in the page, and the README heading it stands under.
 TABLES = {"<!-- the game's keys -->": "Keys", "<!-- what the texts mean -->": "What the texts mean"}
@@ -82,9 +87,32 @@ def worker(template, out, site, files):
         file.write(text)
 
 
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def compressed_png(source, out):
+    with open(source, "rb") as file:
+        data = file.read()
+    signature, at, kept, pixels = data[:8], 8, [], b""
+    while at < len(data):
+        (length,), kind = struct.unpack(">I", data[at:at + 4]), data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IDAT":
+            pixels += body
+        elif kind != b"IEND":
+            kept.append(chunk(kind, body))
+    image = zlib.compress(zlib.decompress(pixels), 9)
+    with open(out, "wb") as file:
+        file.write(signature + b"".join(kept) + chunk(b"IDAT", image) + chunk(b"IEND", b""))
+
+
 if __name__ == "__main__":
     if sys.argv[1:2] == ["help"] and len(sys.argv) == 5:
         help_page(*sys.argv[2:])
+    elif sys.argv[1:2] == ["png"] and len(sys.argv) == 4:
+        compressed_png(*sys.argv[2:])
     elif sys.argv[1:2] == ["worker"] and len(sys.argv) >= 5:
         worker(sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
     else:

@@ -373,8 +373,10 @@ def check_page_itself(page):
     check(manifest["name"].startswith("Morvidan") and manifest["display"] == "standalone" and "256x256" in sizes,
           f"the manifest: {manifest}")
     for entry in manifest["icons"]:
-        served = page.js(f"fetch({entry['src']!r}).then((reply) => reply.status)")
-        check(served == 200, f"the manifest's icon {entry['src']} answers {served}")
+        drawn = page.js(f"""new Promise((done) => {{ const image = new Image();
+                              image.onload = () => done(image.naturalWidth + 'x' + image.naturalHeight);
+                              image.onerror = () => done(null); image.src = {entry['src']!r}; }})""")
+        check(drawn == entry["sizes"], f"the manifest's icon {entry['src']} shows as {drawn}, not {entry['sizes']}")
     nodes = page.browser.call("Accessibility.getFullAXTree")["nodes"]
     unnamed, canvas = [], None
     for node in nodes:
@@ -402,6 +404,8 @@ def check_viewports(page, shots):
         browser.call("Emulation.setTouchEmulationEnabled", enabled=touch, maxTouchPoints=5 if touch else 1)
         page.open()
         wait_field(page)
+        # A visit after the storage was cleared is a first one again.
+        page.close_help()
         found = expect_model_shown(page, f"field at {width}x{height} x{ratio}")
         shown = found["area"]["width"] / page.js("devicePixelRatio")
         check(shown >= least, f"{name}: the picture is {shown:.0f} CSS px wide, less than {least}")
@@ -460,10 +464,26 @@ def check_offline(page):
     print(f"ok: the service worker controls the page (cache {cached}); offline it loads, calibrates and plays")
 
 
-def check_failed_loads(page, site):
-    """A file that does not arrive, and the page opened from a file: a plain message, never a black page."""
+def check_loading(page, site):
+    """On a slow link a loading line with its progress until the game starts; a file that does not arrive, and the
+    page opened from a file: a plain message, never a black page."""
     browser = page.browser
+    browser.call("Network.enable")
     browser.call("Network.setBypassServiceWorker", bypass=True)
+    browser.call("Network.setCacheDisabled", cacheDisabled=True)
+    Quiet.release.clear()
+    Quiet.holding.set()
+    try:
+        page.open()
+        page.until("loading progress", lambda: page.js(
+            "!document.getElementById('loading').hidden && document.getElementById('progress').value > 0"
+            " && document.getElementById('progress').value < 1"))
+    finally:
+        Quiet.holding.clear()
+        Quiet.release.set()
+    shown = page.js("document.getElementById('loading').textContent")
+    wait_calibration(page)
+    check(page.js("document.getElementById('loading').hidden"), "the loading line stays after the game started")
     browser.call("Network.setBlockedURLs", urls=["*morvidan.wasm"])
     try:
         page.open()
@@ -472,6 +492,7 @@ def check_failed_loads(page, site):
     finally:
         browser.call("Network.setBlockedURLs", urls=[])
         browser.call("Network.setBypassServiceWorker", bypass=False)
+        browser.call("Network.setCacheDisabled", cacheDisabled=False)
     failed = page.js("document.getElementById('loading').textContent")
     home = page.url
     page.url = "file://" + os.path.join(site, "index.html")
@@ -482,7 +503,8 @@ def check_failed_loads(page, site):
             " && document.getElementById('loading').textContent || ''"))
     finally:
         page.url = home
-    print(f"ok: a failed load says {failed!r}; a page opened as a file says how to serve it")
+    print(f"ok: on a slow link the page says {shown!r} until the game starts; a failed load says {failed!r}; "
+          "a page opened as a file says how to serve it")
 
 
 def main(test=None):
@@ -524,17 +546,7 @@ def run(page, tools, work):
         new PerformanceObserver((list) => {
           for (const task of list.getEntries()) longestTask = Math.max(longestTask, task.duration);
         }).observe({ entryTypes: ['longtask'] });""")
-    # The first visit on a slow link: a loading line with its progress until the game starts.
-    browser.call("Network.enable")
-    Quiet.holding.set()
     page.open()
-    page.until("loading progress", lambda: page.js(
-        "!document.getElementById('loading').hidden && document.getElementById('progress').value > 0"
-        " && document.getElementById('progress').value < 1"))
-    shown = page.js("document.getElementById('loading').textContent")
-    print(f"ok: loading on a slow link: {shown!r}")
-    Quiet.holding.clear()
-    Quiet.release.set()
     wait_calibration(page)
     calibrated = time.monotonic()
     expect_model_shown(page, "calibration message", expected)
@@ -544,7 +556,6 @@ def run(page, tools, work):
     longest = page.js("longestTask")
     print(f"measured: calibration screen to the field: {time.monotonic() - calibrated:.1f} s; the page's longest "
           + (f"task: {longest:.0f} ms" if longest else "task: none over 50 ms (the browser reports only longer ones)"))
-    check(page.js("document.getElementById('loading').hidden"), "the loading line stays after the game started")
     field = expect_model_shown(page, "fresh field")
 
     # Waiting for a key: nothing drawn, the main thread idle.
@@ -753,7 +764,7 @@ def run(page, tools, work):
     check(not page.errors, f"errors in the page's console: {page.errors}")
     print("ok: no error in the page's console")
     # Last, as they fill the console with the errors they cause.
-    check_failed_loads(page, site)
+    check_loading(page, site)
 
 
 if __name__ == "__main__":
