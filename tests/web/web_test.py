@@ -164,7 +164,8 @@ class Page:
         self.browser.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
     def centre(self, selector):
-        box = self.js(f"(() => {{ const r = document.querySelector({selector!r}).getBoundingClientRect();"
+        box = self.js(f"(() => {{ const e = document.querySelector({selector!r}); e.scrollIntoView({{ block: 'nearest' }});"
+                      " const r = e.getBoundingClientRect();"
                       " return [r.x + r.width / 2, r.y + r.height / 2, r.width]; })()")
         check(box[2] > 0, f"{selector} is not shown")
         return box[0], box[1]
@@ -386,7 +387,7 @@ def check_page_itself(page):
         name = node.get("name", {}).get("value", "")
         if role in ("button", "link") and not name.strip():
             unnamed.append(node["nodeId"])
-        if role == "img" and name.startswith("morvidan"):
+        if role in ("img", "image") and name.startswith("morvidan"):
             canvas = role
     check(not unnamed, f"buttons or links without a name: {unnamed}")
     check(canvas is not None, "the canvas has no accessible name")
