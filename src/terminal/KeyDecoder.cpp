@@ -1,5 +1,6 @@
 #include "terminal/KeyDecoder.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <utility>
 
@@ -24,6 +25,14 @@ bool opensString(char byte) { return byte == ']' || byte == 'P' || byte == '_' |
 bool isParameter(unsigned char byte) { return byte >= 0x30 && byte <= 0x3f; }
 bool isIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2f; }
 bool isFinal(unsigned char byte) { return byte >= 0x40 && byte <= 0x7e; }
+// The three bytes of a mouse report are 32 or more: an ESC or another control
+// among them starts what follows a bare ESC [ M, which is then no report.
+bool mouseReportSoFar(std::string_view bytes) {
+  for (std::size_t k = 3; k < std::min(bytes.size(), mouseReportLength); ++k) {
+    if (static_cast<unsigned char>(bytes[k]) < 0x20) return false;
+  }
+  return true;
+}
 bool allDigits(std::string_view bytes) {
   for (char byte : bytes) {
     if (byte < '0' || byte > '9') return false;
@@ -105,7 +114,7 @@ KeyDecoder::Step KeyDecoder::namedSequence(std::string_view bytes) const {
   // The Linux console's F1 to F5: ESC [ [ and a letter.
   bool console = introducer == '[' && bytes.size() > 2 && bytes[2] == '[';
   if (console) ++end;
-  if (introducer == '[' && bytes.size() > 2 && bytes[2] == 'M') {
+  if (introducer == '[' && bytes.size() > 2 && bytes[2] == 'M' && mouseReportSoFar(bytes)) {
     if (bytes.size() < mouseReportLength) return {Outcome::needMore, 0, ""};
     return {Outcome::key, mouseReportLength, ""};
   }

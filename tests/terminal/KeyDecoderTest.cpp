@@ -186,6 +186,11 @@ TEST_F(KeyDecoding, AStringWithoutItsEndIsDroppedWhenTheNextSequenceStartsOrTime
   EXPECT_EQ(feed({"\x1b[M !"}), Keys{});  // a mouse report cut short
   EXPECT_EQ(giveUp(), Keys{});
   EXPECT_EQ(feed({"N"}), Keys{"N"});
+  // A bare ESC [ M followed by a key is no mouse report: the key stays whole.
+  Keys beforeKey = feed({"\x1b[M", "\x1b[C"});
+  ASSERT_FALSE(beforeKey.empty());
+  EXPECT_EQ(beforeKey.back(), right);
+  EXPECT_FALSE(decoder.waiting());
   // A string that runs on and on is cut off at a bound: what comes after it
   // counts again, and the bytes waiting stay bounded all the while.
   std::string endless = "\x1b]52;c;" + std::string(5000, 'N');
