@@ -12,7 +12,9 @@ draws nothing, and a console without errors.
 import base64
 import functools
 import http.server
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -452,6 +454,9 @@ def check_offline(page):
     page.open()
     page.until("page controlled by the service worker", lambda: page.js("navigator.serviceWorker.controller !== null"))
     cached = page.js("caches.keys()")
+    # Chromium's own verdict on installing the page as an app (the manifest is fetched after the load).
+    page.until("an installable page", lambda: page.browser.call("Page.getInstallabilityErrors")["installabilityErrors"]
+               == [])
     browser.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
     try:
         page.open()
@@ -462,7 +467,28 @@ def check_offline(page):
     finally:
         browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
                      uploadThroughput=-1)
-    print(f"ok: the service worker controls the page (cache {cached}); offline it loads, calibrates and plays")
+    print(f"ok: installable, the service worker controls the page (cache {cached}); offline it loads, calibrates "
+          "and plays")
+
+
+def check_new_build(page, site):
+    """A new build's worker takes over: its files are the ones served, and the old build's cache is gone."""
+    old = page.js("caches.keys()")
+    worker = os.path.join(site, "service-worker.js")
+    with open(worker, encoding="utf-8") as file:
+        files = json.loads(re.search(r"const files = (\[.*\]);", file.read()).group(1))
+    with open(os.path.join(site, "page.css"), "a", encoding="utf-8") as file:
+        file.write("#bar { --build: 2; }\n")
+    sources = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "web")
+    subprocess.run([sys.executable, os.path.join(sources, "site.py"), "worker", os.path.join(sources, "service-worker.js"),
+                    worker, site, *files[1:]], check=True)
+    page.open()
+    page.until("the new build's cache alone", lambda: len(page.js("caches.keys()")) == 1
+               and page.js("caches.keys()") != old)
+    page.open()
+    built = page.js("getComputedStyle(document.getElementById('bar')).getPropertyValue('--build').trim()")
+    check(built == "2", f"the page still has the old build's page.css ({built!r})")
+    print(f"ok: a new build's worker replaced the cache {old} by {page.js('caches.keys()')} and serves its files")
 
 
 def check_loading(page, site):
@@ -513,7 +539,9 @@ def main(test=None):
     served on localhost, in a Chromium of its own."""
     site, tools = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="morvidan-web-")
-    server = serve(site)
+    # A copy, which a test may change as a new build would.
+    shutil.copytree(site, os.path.join(work, "site"))
+    server = serve(os.path.join(work, "site"))
     url = f"http://127.0.0.1:{server.server_address[1]}/"
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     check(chromium, "no chromium on PATH")
@@ -528,7 +556,7 @@ def main(test=None):
 
 
 def run(page, tools, work):
-    site = sys.argv[1]
+    site = os.path.join(work, "site")
     # Where the screenshots at the viewports go, when wanted.
     shots = os.environ.get("MORVIDAN_WEB_SHOTS")
     browser = page.browser
@@ -762,6 +790,7 @@ def run(page, tools, work):
 
     check_viewports(page, shots)
     check_offline(page)
+    check_new_build(page, site)
     check(not page.errors, f"errors in the page's console: {page.errors}")
     print("ok: no error in the page's console")
     # Last, as they fill the console with the errors they cause.
