@@ -45,6 +45,10 @@ noise() {
       $chunk =~ s/\e\z/./;  # a chunk never ends in an ESC of its own
       print join(" ", map { sprintf "%02x", ord } split //, $chunk), "\n";
     }
+    # A string or mouse report the noise left open would take the key sent
+    # after it, as it would a key typed in the same instant: ST closes it
+    # (and is Alt with a backslash, dropped, where nothing is open).
+    print "1b 5c\n";
   ' "$1" "$2" "$chunks"
 }
 # Sends the noise in batches of ten chunks per tmux call; counts the bytes.
