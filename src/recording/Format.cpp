@@ -227,7 +227,8 @@ bool parseKey(Words& words, Event& event) {
   if (!at || *at < 0 || *at > latestKeySeconds) return words.fail("a key's seconds from 0 on");
   auto key = keyOfWord(words[2]);
   if (!key) return words.fail("a key named as this format names keys");
-  event.value = *at;
+  // Kept in milliseconds, as they are written.
+  event.value = std::round(*at * 1000) / 1000;
   event.text = *key;
   return true;
 }
@@ -287,6 +288,12 @@ std::string formatEvent(const Event& event) {
 }
 
 std::optional<Event> parseEvent(std::string_view line, LineError& error) {
+  for (unsigned char character : line) {
+    if (character < ' ' || character > '~') {
+      error.reason = "a byte that is not plain text";
+      return std::nullopt;
+    }
+  }
   Words words(line, error);
   if (words.size() == 0) {
     error.reason = "an empty line";

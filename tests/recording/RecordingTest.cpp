@@ -44,6 +44,7 @@ TEST(RecordingFormat, EveryEventReadsBackAsItWasWritten) {
       eventOf(Kind::clock, 0, 250000, ""),
       eventOf(Kind::clock, 86399.99, 3, ""),
       eventOf(Kind::key, 12.345, 1, keys::right),
+      eventOf(Kind::key, 123456.789, 1, keys::up),
       eventOf(Kind::key, 0, 1, "#"),
       eventOf(Kind::key, 1, 1, "%"),
       eventOf(Kind::key, 2, 1, std::string(1, '\xe9')),

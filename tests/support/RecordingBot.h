@@ -2,15 +2,19 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/Console.h"
 #include "game/Program.h"
+#include "gloss/Gloss.h"
 #include "headless/Headless.h"
 #include "recording/Recorder.h"
+#include "state/FieldPlaces.h"
 #include "state/Game.h"
+#include "state/Grid.h"
 #include "support/KeyWaits.h"
 
 namespace morvidan::testing {
@@ -25,11 +29,22 @@ struct BotPlan {
   double startSeconds = 36000;
   std::string name = "BOT";    // typed at a name entry
   int lockHeldTries = 0;       // another game holds the table's lock for the first save's tries
+  int failingOperation = 0;    // this file operation (1 the first) fails with failure; 0 none
+  ErrorCode failure = ErrorCode::deviceIOError;
+};
+
+// What the run showed, as a player would have seen it.
+struct BotSights {
+  std::set<std::string> events;  // the events dug: nugget, spring, landslide, sandstone, rock
+  bool liftLost = false;         // no cage in the shaft: lost to water or under earth
+  bool goldLost = false;     // a landslide took the gold carried
+  bool fatalError = false;   // the program ended with a run-time error
 };
 
 struct BotRun {
   std::string recording;
   std::vector<GameEnd> ends;
+  BotSights seen;
   int status = -1;
 };
 
@@ -47,15 +62,42 @@ class DiggingBot {
 
   void answer(HeadlessPlatform& platform, const Screen& screen) {
     switch (waitingFor(screen)) {
-      case Wait::play: return platform.type(playKey());
+      case Wait::play:
+        look(screen, game_->state);
+        return platform.type(playKey());
       case Wait::nameEntry: return platform.type(nameKey());
       case Wait::prompt: return platform.type(++gamesPlayed_ < plan_.games ? "a" : "n");
       case Wait::fatalError:
+        seen.fatalError = true;
+        return platform.type(keys::enter);
       case Wait::unknown: return platform.type(keys::enter);
     }
   }
 
+  // Every screen the game stands on while it waits.
+  void watch(const Screen& screen) {
+    static const std::pair<const char*, const char*> texts[] = {
+        {"ZLATY VALOUN", "nugget"}, {"SESUV", "landslide"}, {"PISKOVEC", "sandstone"}, {"SKALA", "rock"}};
+    for (const auto& [text, event] : texts) {
+      if (screenHolds(screen, text)) seen.events.insert(event);
+    }
+    if (screenHolds(screen, "ZTRATIL JSI SVOJE ZLATO")) seen.goldLost = true;
+  }
+
+  BotSights seen;
+
  private:
+  // A spring's text goes at once: its water tells it.
+  void look(const Screen& screen, const GameState& state) {
+    watch(screen);
+    for (int column = diggingArea::firstColumn; column <= shaft::firstColumn; ++column) {
+      for (int row = diggingArea::firstRow; row <= diggingArea::lastRow; ++row) {
+        if (state.grid(column, row) == cell::water) seen.events.insert("spring");
+      }
+    }
+    if (describe(screen).status.find("Lift lost") != std::string::npos) seen.liftLost = true;
+  }
+
   int below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
 
   std::string playKey() {
@@ -89,6 +131,7 @@ inline BotRun recordBotRun(const BotPlan& plan) {
   HeadlessPlatform platform(plan.startSeconds);
   if (!plan.table.empty()) platform.memoryFiles().files[tableFileName()] = plan.table;
   platform.memoryFiles().heldElsewhere = plan.lockHeldTries;
+  if (plan.failingOperation > 0) platform.memoryFiles().failOperation(plan.failingOperation, plan.failure);
   std::ostringstream out;
   BotRun run;
   {
@@ -98,12 +141,14 @@ inline BotRun recordBotRun(const BotPlan& plan) {
     Console console(recorder);
     DiggingBot bot(plan);
     platform.whenIdle = [&bot, &console](HeadlessPlatform& idle) { bot.answer(idle, console.screen()); };
+    platform.watch = [&bot](const Screen& screen) { bot.watch(screen); };
     run.status = runProgram(
         console, [&bot](const Game& game) { bot.startGame(game); },
         [&run, &recorder](const GameEnd& end) {
           recorder.gameEnded(end.how, end.money);
           run.ends.push_back(end);
         });
+    run.seen = bot.seen;
   }
   run.recording = out.str();
   return run;

@@ -1,0 +1,138 @@
+// Writes the corpus of recordings the suite verifies: whole runs of the
+// program on the headless platform, played by a digging bot, one for each
+// thing a run can show. For each, the first seed whose run shows it is taken.
+//
+//   make_recordings DIRECTORY
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "console/Files.h"
+#include "console/MemoryFiles.h"
+#include "support/RecordingBot.h"
+
+namespace {
+
+using namespace morvidan;
+using namespace morvidan::testing;
+
+struct Wanted {
+  std::string name;
+  std::function<BotPlan(std::uint32_t seed)> plan;
+  std::function<bool(const BotRun&)> shows;
+};
+
+BotPlan planOf(std::uint32_t seed, int games, int keysPerGame) {
+  BotPlan plan;
+  plan.seed = seed;
+  plan.games = games;
+  plan.keysPerGame = keysPerGame;
+  plan.startSeconds = 3600.0 + (seed * 7919) % 80000;
+  return plan;
+}
+
+// A table whose lowest score any game beats, so that every game enters it.
+std::string lowTable() {
+  MemoryFileSystem files;
+  SequentialFile file(files);
+  file.openForWriting(tableFileName());
+  const float scores[] = {5, 4, 3, 2, 1};
+  const char* names[] = {"E", "D", "C", "B", "A"};
+  float check = 0;
+  for (int at = 0; at < 5; ++at) {
+    file.writeRecord(names[at], packScore(scores[at]));
+    check += scores[at] + static_cast<float>(names[at][0]);
+  }
+  file.writeRecord("", packScore(check));
+  file.closeFile();
+  return files.files[tableFileName()];
+}
+
+bool endsBy(const BotRun& run, const std::string& how) {
+  return !run.ends.empty() && run.ends.front().how == how;
+}
+
+std::vector<Wanted> wanted() {
+  return {
+      {"escape", [](std::uint32_t seed) { return planOf(seed, 1, 40); },
+       [](const BotRun& run) { return endsBy(run, "escape"); }},
+      {"bankrupt", [](std::uint32_t seed) { return planOf(seed, 1, 4000); },
+       [](const BotRun& run) { return endsBy(run, "bankrupt"); }},
+      {"every-event", [](std::uint32_t seed) { return planOf(seed, 1, 1500); },
+       [](const BotRun& run) { return run.seen.events.size() == 5; }},
+      {"lift-lost", [](std::uint32_t seed) { return planOf(seed, 1, 1500); },
+       [](const BotRun& run) { return run.seen.liftLost; }},
+      {"gold-lost", [](std::uint32_t seed) { return planOf(seed, 1, 1500); },
+       [](const BotRun& run) { return run.seen.goldLost; }},
+      {"name-entry",
+       [](std::uint32_t seed) {
+         BotPlan plan = planOf(seed, 1, 80);
+         plan.table = lowTable();
+         plan.name = "Digger-" + std::to_string(seed);
+         return plan;
+       },
+       [](const BotRun& run) { return !run.ends.empty() && !run.ends.front().name.empty(); }},
+      {"two-games", [](std::uint32_t seed) { return planOf(seed, 2, 150); },
+       [](const BotRun& run) { return run.ends.size() == 2; }},
+      {"three-names",
+       [](std::uint32_t seed) {
+         BotPlan plan = planOf(seed, 3, 60);
+         plan.table = lowTable();
+         return plan;
+       },
+       [](const BotRun& run) { return run.ends.size() == 3; }},
+      {"midnight",
+       [](std::uint32_t seed) {
+         BotPlan plan = planOf(seed, 1, 100);
+         plan.startSeconds = 86399.2;
+         return plan;
+       },
+       [](const BotRun& run) { return run.ends.size() == 1; }},
+      {"lock-wait",
+       [](std::uint32_t seed) {
+         BotPlan plan = planOf(seed, 1, 60);
+         plan.lockHeldTries = 4;
+         return plan;
+       },
+       [](const BotRun& run) { return run.recording.find("file lock-wait ok") != std::string::npos; }},
+      {"damaged-table",
+       [](std::uint32_t seed) {
+         BotPlan plan = planOf(seed, 1, 60);
+         plan.table = "not a table\r\n";
+         return plan;
+       },
+       [](const BotRun& run) { return run.recording.find("file keep-damaged ok") != std::string::npos; }},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_recordings DIRECTORY\n";
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  int missing = 0;
+  for (const Wanted& one : wanted()) {
+    bool found = false;
+    for (std::uint32_t seed = 1; seed <= 300 && !found; ++seed) {
+      const BotRun run = recordBotRun(one.plan(seed));
+      if (!one.shows(run)) continue;
+      found = true;
+      std::ofstream(folder / (one.name + ".mvr"), std::ios::binary) << run.recording;
+      std::cout << one.name << ": seed " << seed << ", " << run.ends.size() << " games,";
+      for (const GameEnd& end : run.ends) std::cout << ' ' << end.how << ' ' << end.money;
+      std::cout << ", " << run.recording.size() << " bytes\n";
+    }
+    if (!found) {
+      std::cerr << one.name << ": no seed shows it\n";
+      ++missing;
+    }
+  }
+  return missing == 0 ? 0 : 1;
+}
