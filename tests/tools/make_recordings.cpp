@@ -3,6 +3,7 @@
 // thing a run can show. For each, the first seed whose run shows it is taken.
 //
 //   make_recordings DIRECTORY
+//   make_recordings --run SEED GAMES KEYS FILE   one run of that many games and keys a game
 
 #include <filesystem>
 #include <fstream>
@@ -112,8 +113,15 @@ std::vector<Wanted> wanted() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "--run") {
+    const BotRun run = recordBotRun(planOf(static_cast<std::uint32_t>(std::stoul(argv[2])), std::stoi(argv[3]),
+                                           std::stoi(argv[4])));
+    std::ofstream(argv[5], std::ios::binary) << run.recording;
+    std::cout << run.ends.size() << " games, " << run.recording.size() << " bytes\n";
+    return 0;
+  }
   if (argc != 2) {
-    std::cerr << "usage: make_recordings DIRECTORY\n";
+    std::cerr << "usage: make_recordings DIRECTORY | --run SEED GAMES KEYS FILE\n";
     return 2;
   }
   const std::filesystem::path folder = argv[1];
