@@ -146,7 +146,9 @@ def run(page, tools, work):
     drawn, _ = page.watch_idle(2)
     check(drawn == 0, f"{drawn} frames drawn for a blink with reduced motion")
     check(page.shows("Gratuluji"), "no invitation on the screen")
-    print("ok: with reduced motion the invitation holds still at the name entry")
+    help_text = page.js("document.getElementById('help').textContent")
+    check("reduce motion" in help_text and "hold" in help_text, "the help does not say what reduced motion holds still")
+    print("ok: with reduced motion the invitation holds still at the name entry, as the help says")
     check(not page.errors, f"the console has errors: {page.errors}")
     print("PASS")
 
