@@ -391,8 +391,16 @@ void TerminalPlatform::resize() {
   frame_.valid = false;
 }
 
+// Row 25 is looked at again only when it changed.
+int TerminalPlatform::shownRows(const Screen& screen) {
+  const std::uint64_t bottom = screen.rowVersion(Screen::rows);
+  if (presentedScreen_ != &screen || !shownRows_ || bottomRowVersion_ != bottom) shownRows_ = pictureRows(screen);
+  bottomRowVersion_ = bottom;
+  return *shownRows_;
+}
+
 void TerminalPlatform::draw(const Screen& screen) {
-  const int rows = pictureRows(screen);
+  const int rows = shownRows(screen);
   Placement place = placementFor(LINES, COLS, rows, rowsBelow());
   int width = cellWidth(screen);
   bool sameLayout = frame_.valid && frame_.fits == place.fits && frame_.place.top == place.top &&

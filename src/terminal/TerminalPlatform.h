@@ -88,6 +88,10 @@ class TerminalPlatform : public Platform, public StatusLine {
   std::unique_ptr<TerminalSession> session_;
   const Screen* presentedScreen_ = nullptr;
   std::uint64_t presentedVersion_ = 0;
+  // The rows the picture takes (pictureRows), as of this version of row 25.
+  int shownRows(const Screen& screen);
+  std::optional<int> shownRows_;
+  std::uint64_t bottomRowVersion_ = 0;
   Frame frame_;
   // The bytes of the frame being sent, kept for its capacity.
   std::string outgoing_;
