@@ -124,6 +124,28 @@ expect_usable_terminal
 [[ $(sha256sum "$work/MORVIDAN.SCR") == "$table_before" ]] || fail "the replay touched the table"
 echo "ok: the replay shows the last field and ends by itself"
 
+# The corpus: both programs verify every recording with the same report.
+corpus=$(dirname "$0")/../recordings
+for file in "$corpus"/*.mvr; do
+  "$binary" --verify "$file" > "$work/terminal.out" 2>&1 || fail "$file: $(< "$work/terminal.out")"
+  if [[ -x $build/morvidan-sdl ]]; then
+    env -u DISPLAY -u WAYLAND_DISPLAY "$build/morvidan-sdl" --verify "$file" > "$work/window.out" 2>&1 ||
+      fail "morvidan-sdl $file: $(< "$work/window.out")"
+    cmp -s "$work/terminal.out" "$work/window.out" || fail "$file: the window's verify says $(< "$work/window.out")"
+  fi
+done
+echo "ok: both programs verify the corpus alike"
+
+# A terminal with no row to spare: the replay's status goes to its title.
+tm kill-session -t "$session"
+start_terminal 80 24
+table_option="--replay $corpus/escape.mvr"
+launch
+pane_title_shows() { [[ $(tm display -p -t "$session" '#{pane_title}') == "REPLAY escape.mvr  x1"* ]]; }
+wait_until 10 "the replay's status in the title" pane_title_shows
+expect_status 0
+echo "ok: in 80x24 the replay's status is the terminal's title"
+
 # A plain game: recorded into the data folder, named for the name typed.
 data=$work/data
 mkdir -p "$data/morvidan"

@@ -150,6 +150,18 @@ struct WindowTest : ::testing::Test {
   WindowPlatform platform{files, UnseenDrivers::allowed};
 };
 
+// A replay's status stands in the title, outside the picture.
+TEST_F(WindowTest, TheStatusLineIsTheWindowsTitle) {
+  Screen screen = testing::calibrationScreen();
+  platform.present(screen);
+  EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "morvidan");
+  platform.showStatus("REPLAY run.mvr  x2");
+  EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "morvidan - REPLAY run.mvr  x2");
+  EXPECT_TRUE(showsModel(platform, screen));
+  platform.showStatus("");
+  EXPECT_STREQ(SDL_GetWindowTitle(platform.window()), "morvidan");
+}
+
 TEST_F(WindowTest, ShowsTheCalibrationMessageAsTheModelHasIt) {
   Screen screen = testing::calibrationScreen();
   ASSERT_EQ(screen.rowText(12).substr(29, 20), "CEKEJ - INICIALIZACE");
