@@ -322,7 +322,10 @@ FileSystem::Status PosixFileSystem::makeLock(const fs::path& path, const fs::pat
   std::string temporary;
   if (auto failure = openTemporary(target, "cannot lock", path, descriptor, temporary)) return failure;
   static_cast<void>(::fchmod(descriptor, 0644));
-  if (group != static_cast<gid_t>(-1)) static_cast<void>(::fchown(descriptor, -1, group));
+  if (group != static_cast<gid_t>(-1)) {
+    // Where the player may not give the table's group, a lock in their own group still serves them.
+    [[maybe_unused]] int given = ::fchown(descriptor, -1, group);
+  }
   ::close(descriptor);
   int linked = ::link(temporary.c_str(), path.c_str());
   int error = errno;
