@@ -29,6 +29,7 @@ TEST(RecordingCorpus, EveryRecordingVerifies) {
     for (const ReplayReport::Game& game : report.games) ends.insert(game.how);
   }
   EXPECT_GE(files, 12);
+  EXPECT_TRUE(ends.contains("win"));
   EXPECT_TRUE(ends.contains("escape"));
   EXPECT_TRUE(ends.contains("bankrupt"));
 }

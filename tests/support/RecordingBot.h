@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct BotPlan {
   int lockHeldTries = 0;       // another game holds the table's lock for the first save's tries
   int failingOperation = 0;    // this file operation (1 the first) fails with failure; 0 none
   ErrorCode failure = ErrorCode::deviceIOError;
+  bool goldDigger = false;     // digs the nearest deposit and sells what it finds, as a player out to win
 };
 
 // What the run showed, as a player would have seen it.
@@ -46,6 +48,111 @@ struct BotRun {
   std::vector<GameEnd> ends;
   BotSights seen;
   int status = -1;
+};
+
+// Goes for the nearest deposit, the cheapest way through the field, and
+// takes the gold to the bank once it carries some: the way a player wins.
+// No key when it sees no way (the bot then walks at random).
+class GoldDigger {
+ public:
+  std::string key(const GameState& state) {
+    const bool selling = state.goldOunces >= 2;
+    if (state.minerInLift) return ride(state, selling);
+    lastLiftRow_ = -1;
+    if (state.minerRow == bank::row) return keys::right;
+    if (state.minerRow == surfaceRow) {
+      if (state.goldOunces == 0) return keys::right;
+      return state.minerCol > bank::column ? keys::left : keys::up;
+    }
+    return walk(state, selling);
+  }
+
+ private:
+  static constexpr int unreachable = 1 << 30;
+  struct Place {
+    int column;
+    int row;
+  };
+
+  // Rides to the surface with gold, else to the row it came from; where the
+  // cage cannot go on, or the way out is barred, it tries the next row.
+  std::string ride(const GameState& state, bool selling) {
+    const bool stayed = state.liftRow == lastLiftRow_;
+    lastLiftRow_ = state.liftRow;
+    if (stayed && pressed_ == keys::left) {
+      rideRow_ = state.liftRow < diggingArea::lastRow ? state.liftRow + 1 : diggingArea::firstRow;
+    }
+    const int target = selling || state.goldOunces > 0 ? surfaceRow : rideRow_;
+    if (state.liftRow == target || (stayed && pressed_ != keys::left)) return pressed_ = keys::left;
+    return pressed_ = state.liftRow > target ? keys::up : keys::down;
+  }
+
+  static int costOf(int code) {
+    if (code == cell::open) return 1;
+    if (code == cell::earth) return 6;
+    if (code == cell::deposit) return 1;
+    return unreachable;
+  }
+
+  // The first step of the cheapest way from the miner to a goal: a deposit,
+  // or the lift's door when selling.
+  std::string walk(const GameState& state, bool selling) {
+    using namespace diggingArea;
+    std::vector<int> cost((lastColumn + 2) * (lastRow + 2), unreachable);
+    std::vector<Place> from(cost.size(), Place{0, 0});
+    auto at = [](int column, int row) { return static_cast<std::size_t>(row * (lastColumn + 2) + column); };
+    std::vector<Place> queue{{state.minerCol, state.minerRow}};
+    cost[at(state.minerCol, state.minerRow)] = 0;
+    // Few cells: a plain relaxation until nothing changes.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+          const int here = cost[at(column, row)];
+          if (here == unreachable) continue;
+          if (state.grid(column, row) == cell::deposit && !(column == state.minerCol && row == state.minerRow)) continue;
+          const Place next[] = {{column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
+          for (const Place& to : next) {
+            if (to.column < firstColumn || to.column > lastColumn || to.row < firstRow || to.row > lastRow) continue;
+            const int step = costOf(state.grid(to.column, to.row));
+            if (step == unreachable || here + step >= cost[at(to.column, to.row)]) continue;
+            cost[at(to.column, to.row)] = here + step;
+            from[at(to.column, to.row)] = {column, row};
+            changed = true;
+          }
+        }
+      }
+    }
+    Place goal{0, 0};
+    int best = unreachable;
+    for (int row = firstRow; row <= lastRow; ++row) {
+      for (int column = firstColumn; column <= lastColumn; ++column) {
+        const bool wanted = selling ? (column == lastColumn && row == state.liftRow)
+                                    : state.grid(column, row) == cell::deposit;
+        if (wanted && cost[at(column, row)] < best) {
+          best = cost[at(column, row)];
+          goal = {column, row};
+        }
+      }
+    }
+    if (best == unreachable) return {};
+    if (goal.column == state.minerCol && goal.row == state.minerRow) {
+      rideRow_ = state.minerRow;
+      return keys::right;  // into the lift's door
+    }
+    Place step = goal;
+    while (!(from[at(step.column, step.row)].column == state.minerCol &&
+             from[at(step.column, step.row)].row == state.minerRow)) {
+      step = from[at(step.column, step.row)];
+    }
+    if (step.column < state.minerCol) return keys::left;
+    if (step.column > state.minerCol) return keys::right;
+    return step.row < state.minerRow ? keys::up : keys::down;
+  }
+
+  int rideRow_ = diggingArea::firstRow + 6;
+  int lastLiftRow_ = 0;
+  std::string pressed_;
 };
 
 // Digs: rides the lift down a random number of rows, steps out and walks
@@ -103,6 +210,10 @@ class DiggingBot {
   std::string playKey() {
     if (++keys_ > plan_.keysPerGame) return keys::escape;
     const GameState& state = game_->state;
+    if (plan_.goldDigger) {
+      std::string key = digger_.key(state);
+      if (!key.empty()) return key;
+    }
     if (state.minerInLift) return ride_-- > 0 ? keys::down : keys::left;
     if (state.minerRow <= 3) return keys::right;  // to the lift from the bank
     const int pick = below(10);
@@ -119,6 +230,7 @@ class DiggingBot {
   }
 
   BotPlan plan_;
+  GoldDigger digger_;
   std::mt19937 random_;
   const Game* game_ = nullptr;
   int keys_ = 0;

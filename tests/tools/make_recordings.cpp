@@ -3,7 +3,7 @@
 // thing a run can show. For each, the first seed whose run shows it is taken.
 //
 //   make_recordings DIRECTORY
-//   make_recordings --run SEED GAMES KEYS FILE   one run of that many games and keys a game
+//   make_recordings --run SEED GAMES KEYS FILE [--gold]   one run of that many games and keys a game
 
 #include <filesystem>
 #include <fstream>
@@ -59,6 +59,13 @@ bool endsBy(const BotRun& run, const std::string& how) {
 
 std::vector<Wanted> wanted() {
   return {
+      {"win",
+       [](std::uint32_t seed) {
+         BotPlan plan = planOf(seed, 1, 8000);
+         plan.goldDigger = true;
+         return plan;
+       },
+       [](const BotRun& run) { return endsBy(run, "win"); }},
       {"escape", [](std::uint32_t seed) { return planOf(seed, 1, 40); },
        [](const BotRun& run) { return endsBy(run, "escape"); }},
       {"bankrupt", [](std::uint32_t seed) { return planOf(seed, 1, 4000); },
@@ -113,11 +120,14 @@ std::vector<Wanted> wanted() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::string(argv[1]) == "--run") {
-    const BotRun run = recordBotRun(planOf(static_cast<std::uint32_t>(std::stoul(argv[2])), std::stoi(argv[3]),
-                                           std::stoi(argv[4])));
+  if ((argc == 6 || argc == 7) && std::string(argv[1]) == "--run") {
+    BotPlan plan = planOf(static_cast<std::uint32_t>(std::stoul(argv[2])), std::stoi(argv[3]), std::stoi(argv[4]));
+    plan.goldDigger = argc == 7 && std::string(argv[6]) == "--gold";
+    const BotRun run = recordBotRun(plan);
     std::ofstream(argv[5], std::ios::binary) << run.recording;
-    std::cout << run.ends.size() << " games, " << run.recording.size() << " bytes\n";
+    std::cout << run.ends.size() << " games,";
+    for (const GameEnd& end : run.ends) std::cout << ' ' << end.how << ' ' << end.money;
+    std::cout << ", " << run.recording.size() << " bytes\n";
     return 0;
   }
   if (argc != 2) {
