@@ -24,6 +24,12 @@ struct ParseCase {
   std::string error;
 };
 
+std::string argumentsText(const std::vector<std::string_view>& arguments) {
+  std::string line;
+  for (std::string_view argument : arguments) line += std::string(argument) + " ";
+  return line;
+}
+
 TEST(ParseOptions, EachCommandLine) {
   const std::vector<ParseCase> cases{
       {{}, Request::play, "", ""},
@@ -45,9 +51,7 @@ TEST(ParseOptions, EachCommandLine) {
       {{"MORVIDAN.SCR"}, Request::misuse, "", "unexpected argument 'MORVIDAN.SCR'"},
   };
   for (const ParseCase& c : cases) {
-    std::string line;
-    for (std::string_view argument : c.arguments) line += std::string(argument) + " ";
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(argumentsText(c.arguments));
     Options options = parseOptions(c.arguments);
     EXPECT_EQ(options.request, c.request);
     EXPECT_EQ(options.error, c.error);
@@ -106,9 +110,7 @@ TEST(ParseOptions, RecordingOptions) {
       {{"--recordings"}, Request::misuse, "", false, "", "unknown option '--recordings'"},
   };
   for (const RecordingCase& c : cases) {
-    std::string line;
-    for (std::string_view argument : c.arguments) line += std::string(argument) + " ";
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(argumentsText(c.arguments));
     Options options = parseOptions(c.arguments);
     EXPECT_EQ(options.request, c.request);
     EXPECT_EQ(options.error, c.error);

@@ -194,23 +194,6 @@ ReplayReport replayOf(const std::string& recording, recording::Pace* pace = null
   return replayRecording(in, pace);
 }
 
-// A table whose lowest score any game beats, so that every game enters it.
-std::string lowTable() {
-  MemoryFileSystem files;
-  SequentialFile file(files);
-  file.openForWriting(tableFileName());
-  const float scores[] = {5, 4, 3, 2, 1};
-  float check = 0;
-  const std::string names[] = {"E", "D", "C", "B", "A"};
-  for (int at = 0; at < 5; ++at) {
-    file.writeRecord(names[at], packScore(scores[at]));
-    check += scores[at] + static_cast<float>(static_cast<unsigned char>(names[at][0]));
-  }
-  file.writeRecord("", packScore(check));
-  file.closeFile();
-  return files.files[tableFileName()];
-}
-
 BotPlan planOf(std::uint32_t seed, int games, int keysPerGame) {
   BotPlan plan;
   plan.seed = seed;
@@ -225,7 +208,7 @@ std::vector<BotPlan> plans() {
   all.push_back(planOf(2, 2, 250));
   all.push_back(planOf(3, 1, 3000));
   all.push_back(planOf(4, 2, 200));
-  all.back().table = lowTable();
+  all.back().table = tableEveryGameEnters();
   all.back().name = "ZED";
   all.push_back(planOf(5, 1, 300));
   all.back().startSeconds = 86398.5;

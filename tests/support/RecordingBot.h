@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/Files.h"
+#include "console/MemoryFiles.h"
 #include "game/Program.h"
 #include "gloss/Gloss.h"
 #include "headless/Headless.h"
@@ -42,6 +44,23 @@ struct BotSights {
   bool goldLost = false;     // a landslide took the gold carried
   bool fatalError = false;   // the program ended with a run-time error
 };
+
+// A winners' table whose lowest score any game beats, so that every game enters it.
+inline std::string tableEveryGameEnters() {
+  MemoryFileSystem files;
+  SequentialFile file(files);
+  file.openForWriting(tableFileName());
+  const float scores[] = {5, 4, 3, 2, 1};
+  const char* names[] = {"E", "D", "C", "B", "A"};
+  float check = 0;
+  for (int at = 0; at < 5; ++at) {
+    file.writeRecord(names[at], packScore(scores[at]));
+    check += scores[at] + static_cast<float>(names[at][0]);
+  }
+  file.writeRecord("", packScore(check));
+  file.closeFile();
+  return files.files[tableFileName()];
+}
 
 struct BotRun {
   std::string recording;

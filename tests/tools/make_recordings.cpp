@@ -36,23 +36,6 @@ BotPlan planOf(std::uint32_t seed, int games, int keysPerGame) {
   return plan;
 }
 
-// A table whose lowest score any game beats, so that every game enters it.
-std::string lowTable() {
-  MemoryFileSystem files;
-  SequentialFile file(files);
-  file.openForWriting(tableFileName());
-  const float scores[] = {5, 4, 3, 2, 1};
-  const char* names[] = {"E", "D", "C", "B", "A"};
-  float check = 0;
-  for (int at = 0; at < 5; ++at) {
-    file.writeRecord(names[at], packScore(scores[at]));
-    check += scores[at] + static_cast<float>(names[at][0]);
-  }
-  file.writeRecord("", packScore(check));
-  file.closeFile();
-  return files.files[tableFileName()];
-}
-
 bool endsBy(const BotRun& run, const std::string& how) {
   return !run.ends.empty() && run.ends.front().how == how;
 }
@@ -79,7 +62,7 @@ std::vector<Wanted> wanted() {
       {"name-entry",
        [](std::uint32_t seed) {
          BotPlan plan = planOf(seed, 1, 80);
-         plan.table = lowTable();
+         plan.table = tableEveryGameEnters();
          plan.name = "Digger-" + std::to_string(seed);
          return plan;
        },
@@ -89,7 +72,7 @@ std::vector<Wanted> wanted() {
       {"three-names",
        [](std::uint32_t seed) {
          BotPlan plan = planOf(seed, 3, 60);
-         plan.table = lowTable();
+         plan.table = tableEveryGameEnters();
          return plan;
        },
        [](const BotRun& run) { return run.ends.size() == 3; }},
