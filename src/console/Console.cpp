@@ -15,6 +15,7 @@ constexpr int tabWidth = 8;
 constexpr int highestTextColour = 31;
 constexpr int highestBoxColour = 3;
 constexpr double fatalKeyDelay = 0.5;
+constexpr std::string_view fatalKeyText = "Hit any key to return to system";
 // While another game saves the table: shown on the bottom row, looked at again this often.
 constexpr std::string_view lockWaitText = "CEKEJ - TABULKU ZAPISUJE JINA HRA";
 constexpr double lockWaitSeconds = 0.1;
@@ -171,15 +172,24 @@ void Console::fatalError(const RuntimeError& error) {
   std::string message = std::string(errorText(error.code())) + " in " + error.place();
   failure_ = error.detail().empty() ? message : error.detail();
   lineEnd();
-  putText(message);
+  putAlone(message);
   lineEnd();
   closeQuietly();
-  putText("Hit any key to return to system");
+  putAlone(fatalKeyText);
   wait(fatalKeyDelay);
   while (!platform_.takeKey().empty()) {
   }
   waitKey();
   restoreStartUpMode();
+}
+
+// The fatal texts stand on rows of their own: what the screen showed there
+// (a table's row, say) is blanked, not left around them. The cursor stands
+// at the start of a row.
+void Console::putAlone(std::string_view text) {
+  int last = std::min(row_ + static_cast<int>(text.size() - 1) / screen_.columns(), Screen::rows);
+  screen_.blankRows(row_, last, static_cast<std::uint8_t>(colour_));
+  putText(text);
 }
 
 void Console::restoreStartUpMode() {

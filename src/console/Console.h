@@ -85,6 +85,7 @@ class Console {
   void printItem(std::string_view item);
   void closeQuietly();
   void restoreStartUpMode();
+  void putAlone(std::string_view text);
   void waitForOtherSave();
   void endOtherSaveWait();
 

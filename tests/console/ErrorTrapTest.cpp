@@ -176,6 +176,25 @@ TEST_F(FatalError, FromTheBottomRowTheMessageScrollsIntoView) {
   EXPECT_EQ(rowAtTheKeyWait(24).substr(0, 31), "Hit any key to return to system");
 }
 
+// Printed over a screen full of text (the winners' table), the message and
+// the key's text stand on rows of their own, nothing of the old rows beside them.
+TEST_F(FatalError, TheMessageStandsOnRowsOfItsOwn) {
+  for (ScreenMode mode : {ScreenMode::text, ScreenMode::startUp}) {
+    rowsAtTheKeyWait.clear();
+    if (mode == ScreenMode::text) console.setTextScreen();
+    const int columns = screen().columns();
+    console.moveCursor(1, 1);
+    for (int row = 1; row < Screen::rows; ++row) console.putLine(std::string(columns - 1, '4'));
+    console.moveCursor(12, 30);
+    console.fatalError(RuntimeError(ErrorCode::diskFull, "writeRecord"));
+    const std::string message = "Disk full in writeRecord";
+    const std::string key = "Hit any key to return to system";
+    EXPECT_EQ(rowAtTheKeyWait(13), message + std::string(columns - message.size(), ' '));
+    EXPECT_EQ(rowAtTheKeyWait(14), key + std::string(columns - key.size(), ' '));
+    EXPECT_EQ(rowAtTheKeyWait(15), std::string(columns - 1, '4') + " ");
+  }
+}
+
 TEST_F(FatalError, ClosesTheFileBeforeTheKeyWait) {
   platform.memoryFiles().files["MORVIDAN.SCR"] = "\"A\",\"B\"\r\n";
   console.file().openForReading("MORVIDAN.SCR");
