@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "console/Text.h"
@@ -49,12 +50,13 @@ void highlightNewEntry(Game& game) {
 }
 
 // Every key but Esc and Enter is part of the name, a two-byte key counting as
-// one; the tenth key and later ones are refused with a beep.
-std::string readName(Game& game) {
+// one; the tenth key and later ones are refused with a beep. The name typed
+// so far stands in typedName at every moment.
+void readName(Game& game, std::string& typedName) {
   Console& console = game.console;
   int row = entryRow(game.state.scores);
   int nameLength = 0;
-  std::string typedName;
+  typedName.clear();
   for (;;) {
     const std::string key = console.waitKey();
     console.moveCursor(row, nameColumn + nameLength);
@@ -67,7 +69,7 @@ std::string readName(Game& game) {
       console.putLine(emptyNameField);
     } else if (first == enter) {
       console.setTextColour(lightGrey);
-      return typedName;
+      return;
     } else if (++nameLength <= longestName) {
       typedName += key;
     } else {
@@ -112,9 +114,20 @@ void highScoreStep(Game& game) {
   sortScores(table);
   showWinners(game);
   highlightNewEntry(game);
-  showFinishedEntry(game, readName(game));
+  std::string typedName;
+  std::optional<ProgramExit> ended;
+  try {
+    readName(game, typedName);
+  } catch (const ProgramExit& exit) {
+    // A hang-up, Ctrl+C or SIGTERM: the name typed so far is saved as Enter
+    // would save it, and the program ends as the signal asked.
+    ended = exit;
+    console.setTextColour(lightGrey);
+  }
+  showFinishedEntry(game, typedName);
   // A failed save goes to the error trap, which saves once more.
   console.trap().guard([&game] { storeWinners(game); });
+  if (ended) throw *ended;
 }
 
 }  // namespace morvidan

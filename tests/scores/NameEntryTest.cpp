@@ -123,6 +123,39 @@ TEST(NameEntry, TypedNamesAreStoredInCapitals) {
   }
 }
 
+// A hang-up, Ctrl+C or SIGTERM while the name is typed (the platform ends the
+// wait for the next key): the name typed so far is saved as Enter would
+// save it, then the program ends with the signal's status.
+TEST(NameEntry, ASignalAtTheNameEntrySavesTheNameTypedSoFar) {
+  struct Case {
+    int status;
+    std::vector<std::string> keys;
+    std::string stored;
+  };
+  const std::vector<Case> cases = {
+      {129, {"a", "b"}, "AB"},
+      {130, {}, ""},
+      {143, {"x", keys::escape, "z", "\"", "\0"s}, "Z\"\0"s},
+      {143, {"q", "w", "e", "r", "t", "z", "u", "i", "o", "p"}, "QWERTZUIO"},
+  };
+  for (const auto& c : cases) {
+    FinishedGame ending(19000);
+    for (const auto& key : c.keys) ending.rig.platform.type(key);
+    ending.rig.platform.whenIdle = [&c](HeadlessPlatform&) { throw ProgramExit{c.status}; };
+    int status = 0;
+    try {
+      highScoreStep(ending.rig.game);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    ending.rig.platform.whenIdle = nullptr;
+    EXPECT_EQ(status, c.status) << c.stored;
+    EXPECT_EQ(ending.rig.platform.keysLeft(), 0u);
+    EXPECT_EQ(ending.stored()[1], (Entry{c.stored, 19000})) << c.status;
+    EXPECT_EQ(textAt(ending.rig.console, 12, 11, c.stored.size()), c.stored) << "the entry shown as it is stored";
+  }
+}
+
 // Whenever the entry waits for a key: the next look at the screen, then the
 // keys that follow it.
 using Look = std::function<void(const Console&)>;
