@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -37,6 +38,32 @@ struct Record {
 constexpr std::size_t recordCount = tableSize + 1;
 using Records = std::array<Record, recordCount>;
 
+constexpr double packLimit = 2147483648.0;
+// The most a new entry brings to the check value: a score below 2^24 (a game
+// ends at 10000), and a name of at most 9 keys of at most two bytes each.
+constexpr double newEntryScore = 16777216.0;
+constexpr double newEntryName = 255.0 * (18 * 19 / 2);
+
+double nameWeight(std::string_view name) {
+  double weight = 0;
+  double position = 0;
+  for (unsigned char code : name) weight += static_cast<double>(code) * ++position;
+  return weight;
+}
+
+// Whatever entries later games put into the table, its check value can be
+// packed: an entry comes in only in place of another, and weighs no more
+// than the larger of that one's weight and the most a new entry weighs, so
+// the check stays within the sum of these over the five, which this bounds.
+bool roomForNewEntries(const Records& records) {
+  double bound = 0;
+  for (int i = 0; i < tableSize; ++i) {
+    bound += std::max(std::abs(static_cast<double>(unpackScore(records[i].packed))), newEntryScore);
+    bound += std::max(nameWeight(records[i].name), newEntryName);
+  }
+  return bound < packLimit;
+}
+
 // Scores first, then every name's characters, each weighed by its position
 // (1 for the first), all added one by one in single precision.
 float checkValue(const Records& records) {
@@ -56,18 +83,18 @@ float checkValue(const Records& records) {
 // written back altered, or could not be packed at all (2147483647 reads as
 // 2^31): such a file is damaged, not a table to break every later save.
 bool packable(std::string_view packed) {
-  constexpr float packLimit = 2147483648.0f;
   float score = unpackScore(packed);
   return score >= -packLimit && score < packLimit && packScore(score) == packed.substr(0, packedLength);
 }
 
-// The check value holds, and every score can be written back as it was read:
-// the table keeps the scores alone, and packing them again gives these bytes.
+// The check value holds, every score can be written back as it was read
+// (the table keeps the scores alone, and packing them again gives these
+// bytes), and every table a save makes of it can be written too.
 bool tableHolds(const Records& records) {
   for (int i = 0; i < tableSize; ++i) {
     if (!packable(records[i].packed)) return false;
   }
-  return checkValue(records) == unpackScore(records[tableSize].packed);
+  return roomForNewEntries(records) && checkValue(records) == unpackScore(records[tableSize].packed);
 }
 
 void takeRecords(ScoreTable& table, const Records& records) {
@@ -89,17 +116,24 @@ Records recordsOf(const ScoreTable& table) {
 // bytes raw brings back every score and every name the game can store, which
 // the field rules cannot (they drop byte 0 and stop at a quote or a byte 26).
 // A name may itself hold the bytes of a record's end, so every split of the
-// file into six such records is tried, and only one whose check holds is
-// taken; the file is otherwise left to the field rules.
+// file's start into six such records is tried, and only one whose check
+// holds is taken, whatever follows it (a line end, a byte 26, anything); the
+// file is otherwise left to the field rules.
 class LayoutReader {
  public:
-  explicit LayoutReader(std::string_view bytes) : bytes_(bytes) {}
+  explicit LayoutReader(std::string_view bytes)
+      : bytes_(bytes.substr(0, std::min(bytes.size(), recordCount * (recordOverhead + longestName)))) {}
 
   bool read(Records& records) {
-    if (bytes_.size() > recordCount * (recordOverhead + longestName)) return false;
     if (search(0, 0) != Outcome::accepted) return false;
     fill(records);
     return true;
+  }
+  // The bytes of the six records read.
+  std::size_t length() const {
+    std::size_t total = 0;
+    for (std::size_t name : nameLengths_) total += recordOverhead + name;
+    return total;
   }
 
  private:
@@ -110,7 +144,7 @@ class LayoutReader {
   static constexpr long searchSteps = 1'000'000;
 
   Outcome search(std::size_t record, std::size_t start) {
-    if (record == recordCount) return start == bytes_.size() ? completeSplit() : Outcome::noRecords;
+    if (record == recordCount) return completeSplit();
     if (start >= bytes_.size() || bytes_[start] != '"' || deadEnds_.contains({record, start})) return Outcome::noRecords;
     Outcome found = Outcome::noRecords;
     for (std::size_t length = 0; length <= longestName && start + recordOverhead + length <= bytes_.size(); ++length) {
@@ -164,9 +198,13 @@ void readByFields(SequentialFile& file, Records& records) {
   }
 }
 
-void readRecords(SequentialFile& file, Records& records) {
+// The records at the start of the bytes not yet read; how many bytes the
+// whole-layout reader took, 0 where the field rules read them.
+std::size_t readRecords(SequentialFile& file, Records& records) {
   LayoutReader layout(file.unreadBytes());
-  if (!layout.read(records)) readByFields(file, records);
+  if (layout.read(records)) return layout.length();
+  readByFields(file, records);
+  return 0;
 }
 
 // The table on disk into the game's; whether its check holds.
@@ -301,16 +339,16 @@ std::optional<Records> soundTableIn(const std::string& bytes, std::size_t& taken
   files.files[scoreFileName] = bytes;
   SequentialFile file(files);
   Records records;
+  std::size_t layout = 0;
   try {
     file.openForReading(scoreFileName);
-    readRecords(file, records);
+    layout = readRecords(file, records);
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
+  // The whole-layout reader looks at the bytes without taking them.
   std::size_t read = std::min(bytes.size(), FileSystem::readLimit);
-  // The whole-layout reader looks at the bytes without taking them: all of them are its table.
-  std::size_t unread = file.unreadBytes().size();
-  taken = unread == read ? read : read - unread;
+  taken = layout != 0 ? layout : read - file.unreadBytes().size();
   if (!tableHolds(records)) return std::nullopt;
   return records;
 }

@@ -211,6 +211,60 @@ TEST(ScoreFile, DamagedFilesGiveTheDefaultTable) {
   }
 }
 
+// A sound table is taken whatever follows its six records, its names holding
+// the bytes the field rules cannot read (a byte 0, which Left at the name
+// entry stores, and a quote): a line end, a DOS end-of-file byte, other text.
+// A save then writes the table alone.
+TEST(ScoreFile, ASoundTableIsTakenWhateverFollowsIt) {
+  const Table table = {{{"A\0K"s, 900}, {"\"Q\"", 800}, {"\0\0"s, 700}, {"IVA", 600}, {"JAN", 400}}};
+  const std::string sound = savedBytes(table);
+  for (const std::string& after : {"\r\n"s, "\x1a"s, "\r\n\x1a"s, "\"\",\"x\"\r\n"s, noise(5000)}) {
+    Rig rig;
+    fileOf(rig) = sound + after;
+    startScores(rig);
+    EXPECT_FALSE(rig.console.trap().handling()) << after.size();
+    EXPECT_EQ(entriesOf(rig.game.state.scores), table) << after.size();
+    EXPECT_EQ(fileOf(rig), sound + after) << "taken, not replaced";
+    EXPECT_EQ(tableAsRead(sound + after), sound) << after.size();
+  }
+}
+
+// The check value of every table a save can make of a table must fit the
+// four packed bytes (below 2^31): a table whose scores leave no room for a
+// new entry's weight is damaged at once, not a save that fails later. The
+// room is a score below 2^24 and a name of 18 bytes.
+TEST(ScoreFile, ATableWithoutRoomForANewEntrysCheckIsDamaged) {
+  const float top = 1073741824.0f;  // 2^30
+  struct Case {
+    const char* what;
+    Table table;
+    bool sound;
+  };
+  const std::vector<Case> cases = {
+      {"a merge would reach 2^31", {{{"A", top}, {"B", top - 128}, {"C", 100}, {"D", 50}, {"E", -100000}}}, false},
+      {"too little room", {{{"A", top - 4194304}, {"B", top - 4194304}, {"C", 1}, {"D", 1}, {"E", 1}}}, false},
+      {"room enough", {{{"A", top - 67108864}, {"B", top - 67108864}, {"C", 1}, {"D", 1}, {"E", 1}}}, true},
+      {"a great negative score", {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", -2147483648.0f}}}, false},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (const auto& entry : c.table) bytes += record(entry.name, packScore(entry.score));
+    bytes += record("", packScore(expectedCheck(c.table)));
+    Rig rig;
+    fileOf(rig) = bytes;
+    startScores(rig);
+    EXPECT_EQ(entriesOf(rig.game.state.scores), c.sound ? c.table : defaultEntries) << c.what;
+    if (!c.sound) continue;
+    // The room it leaves takes the best entry a game can make.
+    rig.game.state.money = 16777215.0f;
+    for (int key = 0; key < 9; ++key) rig.platform.type(keys::up);
+    rig.platform.type(keys::enter);
+    highScoreStep(rig.game);
+    EXPECT_FALSE(rig.console.trap().handling()) << c.what;
+    EXPECT_EQ(tableAsRead(fileOf(rig)), fileOf(rig)) << c.what << ": the merged table is sound";
+  }
+}
+
 // NOVY's 1500 entered the low table at rank 1.
 const Table changedTable = {{{"NOVY", 1500}, {"KAREL", 900}, {"EVA", 800}, {"OTA", 700}, {"IVA", 600}}};
 
