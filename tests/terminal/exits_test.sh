@@ -5,7 +5,7 @@
 # with the shell's earlier text, nothing on stderr. The ways out: "N" at the
 # prompt; a fatal file error (a directory in the score file's place; a table
 # and its directory the player may not write to) ended by a key or by Ctrl+C; Ctrl+C in
-# the name entry; SIGTERM in the middle of a walk; Ctrl+\; and the terminal
+# the name entry (which saves the name typed so far); SIGTERM in the middle of a walk; Ctrl+\; and the terminal
 # itself going away.
 source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
@@ -130,7 +130,8 @@ case_name_entry() {
   wait_until 5 "the typed letters" cell_shows 10 11 "ab"
   tm send-keys -t "$session" C-c
   expect_clean_exit 130
-  cmp -s "$work/MORVIDAN.SCR" "$work/table" || fail "the score file changed although no name was entered"
+  # Ctrl+C saves the name typed so far, as Enter would have.
+  cmp -s "$work/MORVIDAN.SCR" "$work/expected/MORVIDAN.SCR" || fail "the score file does not hold AB: $(od -c "$work/MORVIDAN.SCR" | head -3)"
 }
 
 case_walk() {
@@ -166,7 +167,8 @@ cases=(quit fatal-directory fatal-readonly fatal-interrupted name-entry walk qui
 for name in "${cases[@]}"; do start_case "$name"; done
 mkdir "$base/fatal-directory/MORVIDAN.SCR" "$base/fatal-interrupted/MORVIDAN.SCR"
 "$tool" "$base/name-entry" 400 AAA 300 BBB 200 CCC 100 DDD 50 EEE || fail "cannot write the score file"
-cp "$base/name-entry/MORVIDAN.SCR" "$base/name-entry/table"
+mkdir "$base/name-entry/expected"
+"$tool" "$base/name-entry/expected" 500 AB 400 AAA 300 BBB 200 CCC 100 DDD || fail "cannot write the expected table"
 # A table the game may read but not write, in a directory it may not write
 # to either: the save at the end fails. Root writes anywhere, so the game runs
 # as nobody there.
