@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window's close button (the WM_DELETE_WINDOW message a window manager
 # sends) ends the game at once with status 0, whatever it is doing: the
-# calibration, play, the name entry, the play-again prompt. Closed while a
+# calibration, play, the name entry (which saves the name typed so far, as a
+# hang-up in the terminal does), the play-again prompt. Closed while a
 # fatal error waits for its key, it ends with the error's status 1. The
 # games run side by side on one virtual X display.
 # shellcheck source=tests/window/side_by_side.sh
@@ -14,7 +15,8 @@ start_display
 cases=(calibration play name-entry prompt fatal)
 for name in "${cases[@]}"; do mkdir "$work/$name"; done
 "$scores" "$work/name-entry" 400 AAA 300 BBB 200 CCC 100 DDD 50 EEE
-cp "$work/name-entry/MORVIDAN.SCR" "$work/name-entry/table"
+mkdir "$work/name-entry/expected"
+"$scores" "$work/name-entry/expected" 500 AB 400 AAA 300 BBB 200 CCC 100 DDD
 mkdir "$work/fatal/MORVIDAN.SCR"  # the score file cannot be put in its place
 start_games "${cases[@]}"
 
@@ -63,7 +65,8 @@ run_case() {
       key a b
       sleep 0.5
       close_expecting 0
-      cmp -s MORVIDAN.SCR table || case_failed "the score file changed although no name was entered"
+      # The window closed is a hang-up: the name typed so far is saved.
+      cmp -s MORVIDAN.SCR expected/MORVIDAN.SCR || case_failed "the score file does not hold AB"
       ;;
     prompt)
       in_play
