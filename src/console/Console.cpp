@@ -192,6 +192,16 @@ void Console::putAlone(std::string_view text) {
   putText(text);
 }
 
+void Console::note(std::string line) {
+  if (std::find(notes_.begin(), notes_.end(), line) == notes_.end()) notes_.push_back(std::move(line));
+}
+
+std::string Console::report() const {
+  std::string lines;
+  for (const std::string& line : notes_) lines += line + "\n";
+  return lines + failure_;
+}
+
 void Console::restoreStartUpMode() {
   screen_.setMode(ScreenMode::startUp);
   colour_ = 7;

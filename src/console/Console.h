@@ -73,6 +73,11 @@ class Console {
   // ends repeat it on standard error once the display is restored. A file's
   // failure in plain words with its path, else the message itself.
   const std::string& failure() const { return failure_; }
+  // A line for standard error once the display is restored, about something
+  // the game did on its own (a file it left alone); shown in the order noted.
+  void note(std::string line);
+  // The notes and the failure, a line each.
+  std::string report() const;
 
  private:
   void lineEnd();
@@ -100,6 +105,7 @@ class Console {
   int colour_ = 7;
   std::optional<std::uint64_t> presentedVersion_;
   std::string failure_;
+  std::vector<std::string> notes_;
   std::optional<std::vector<Cell>> hiddenRow_;  // the bottom row under the wait's line
 };
 

@@ -1,5 +1,6 @@
 #include "launch/Launch.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -41,12 +42,17 @@ class GameRun : public Run {
     if (!writer_) return playProgram(display, failure);
     recording::RecordingPlatform recorder(display, *writer_);
     Console console(recorder);
-    const int status = runProgram(console, {}, [this, &recorder](const GameEnd& end) {
-      recorder.gameEnded(end.how, end.money);
-      if (!end.name.empty()) player_ = end.name;
-    });
-    failure = console.failure();
-    return status;
+    try {
+      const int status = runProgram(console, {}, [this, &recorder](const GameEnd& end) {
+        recorder.gameEnded(end.how, end.money);
+        if (!end.name.empty()) player_ = end.name;
+      });
+      failure = console.report();
+      return status;
+    } catch (const ProgramExit&) {
+      failure = console.notes();
+      throw;
+    }
   }
 
   // After the back end is gone: the file complete, named for the player;
@@ -137,8 +143,13 @@ int playGuarded(const std::function<int(std::string&)>& run, std::string& failur
   return 1;
 }
 
+// A line each, every one with the program's name.
 void report(const char* name, const std::string& text) {
-  if (!text.empty()) standardError() << name << ": " << text << (text.back() == '\n' ? "" : "\n");
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = std::min(text.find('\n', start), text.size());
+    standardError() << name << ": " << text.substr(start, end - start) << "\n";
+    start = end + 1;
+  }
 }
 
 }  // namespace
@@ -175,7 +186,13 @@ int launch(const char* name, int argc, char** argv, const PlayOn& play) {
   status = playGuarded(
       [&](std::string& failed) {
         GameRun run(name, commandLine);
-        const int played = play(run);
+        int played = 0;
+        try {
+          played = play(run);
+        } catch (const ProgramExit&) {
+          failed = run.failure;  // the notes of a game ended from outside
+          throw;
+        }
         failed = run.failure;
         note = run.finish();
         return played;

@@ -5,11 +5,18 @@
 
 namespace morvidan {
 
+// The notes are told however the game ends, a signal included; a fatal
+// message that a signal cut short is not repeated.
 int playProgram(Platform& platform, std::string& failure) {
   Console console(platform);
-  const int status = runProgram(console);
-  failure = console.failure();
-  return status;
+  try {
+    const int status = runProgram(console);
+    failure = console.report();
+    return status;
+  } catch (const ProgramExit&) {
+    failure = console.notes();
+    throw;
+  }
 }
 
 }  // namespace morvidan

@@ -293,17 +293,38 @@ void recover(Game& game, OnDisk found, const ScoreTable& onDisk) {
 // After a game its entry goes into the table on disk as the high-score step
 // puts a new score into a table, so that what other games stored meanwhile
 // stays; when they have pushed it out, nothing is written. A file that is
-// missing or damaged gets the table this game showed.
+// missing or damaged gets the table this game showed. A save retried after a
+// failure that came once its table was on the disk finds that table there
+// with the entry in it, and only writes it again.
 void store(Game& game, OnDisk found, ScoreTable& onDisk) {
   const ScoreTable& shown = game.state.scores;
   if (found != OnDisk::sound) {
     writeTable(game.console.file(), shown);
     return;
   }
-  onDisk.newEntry = newEntryAsShown(shown);
-  if (!entersTable(onDisk)) return;
-  sortScores(onDisk);
+  std::optional<std::array<ScoreEntry, tableSize>>& savedIn = game.state.entrySavedIn;
+  if (savedIn != onDisk.entries) {
+    onDisk.newEntry = newEntryAsShown(shown);
+    if (!entersTable(onDisk)) return;
+    sortScores(onDisk);
+    savedIn = onDisk.entries;
+  }
   writeTable(game.console.file(), onDisk);
+}
+
+// A damaged table is kept beside itself before it is replaced. In a folder
+// that lets no copy be made it is left as it is: nothing is written over it,
+// the game plays with the default table in memory, and says so when it ends.
+bool keptAside(Game& game) {
+  try {
+    game.console.file().keepDamaged(scoreFileName);
+    return true;
+  } catch (const RuntimeError& error) {
+    if (error.code() != ErrorCode::permissionDenied) throw;
+    game.console.note(error.detail() + "; the damaged table is left as it is, the default one played instead");
+    if (game.state.tableState == TableState::defaultsNotYetReplaced) putDefaultTable(game.state.scores);
+    return false;
+  }
 }
 
 }  // namespace
@@ -322,7 +343,7 @@ void saveScores(Game& game) {
   TableLock lock(file);
   ScoreTable onDisk;
   OnDisk found = readAgain(file, onDisk);
-  if (found == OnDisk::damaged) file.keepDamaged(scoreFileName);
+  if (found == OnDisk::damaged && !keptAside(game)) return;
   if (game.state.tableState == TableState::defaultsNotYetReplaced) {
     recover(game, found, onDisk);
   } else {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include "state/Grid.h"
 #include "state/ScoreTable.h"
 
@@ -32,6 +35,9 @@ struct GameState {
   float delayFactor = 0;                     // loop steps per pause unit, from the calibration
   TableState tableState = TableState::storesEntry;  // what a save of the table writes now
   ScoreTable scores;                         // the winners' table and the high-score step's new entry
+  // The table the last save of this game's entry wrote, which a failure after
+  // its bytes reached the disk (a table rewritten in place) may have left there.
+  std::optional<std::array<ScoreEntry, tableSize>> entrySavedIn;
 };
 
 }  // namespace morvidan

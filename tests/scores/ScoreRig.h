@@ -100,7 +100,7 @@ inline ProgramEnd playOnce(HeadlessPlatform& platform, const std::string& name,
     }
   };
   end.status = runProgram(console);
-  end.failure = console.failure();
+  end.failure = console.report();
   platform.whenIdle = nullptr;
   return end;
 }

@@ -419,15 +419,23 @@ TEST_F(TableOnDisk, DamagedContentIsKeptBesideTheTable) {
   }
 }
 
-// Where no copy can be kept, the damaged file is not replaced either.
+// Where no copy can be kept (a writable table in a folder that takes no new
+// file), the damaged file is left as it is: the game plays with the default
+// table in memory, writes nothing over it, and says so on standard error.
 TEST_F(TableOnDisk, DamagedContentThatCannotBeKeptIsNotReplaced) {
-  put(table, "noise");
-  fs::permissions(table, fs::perms(0666));
-  fs::permissions(directory, fs::perms(0555));
-  ProgramEnd end = playAsNobody(table, "zz");
-  EXPECT_EQ(end.status, 1);
-  EXPECT_EQ(end.failure, "cannot keep the damaged file as " + table.string() + ".damaged: Permission denied");
-  EXPECT_EQ(contentOf(table), "noise");
+  for (const std::string& damage : {std::string("noise"), savedBytes(lowTable).substr(0, 40)}) {
+    put(table, damage);
+    fs::permissions(table, fs::perms(0666));
+    fs::permissions(directory, fs::perms(0555));
+    ProgramEnd end = playAsNobody(table, "zz");
+    fs::permissions(directory, fs::perms(0777));
+    EXPECT_EQ(end.status, 0) << end.fatalScreen;
+    EXPECT_EQ(end.failure, "cannot keep the damaged file as " + table.string() +
+                               ".damaged: Permission denied; the damaged table is left as it is, the default one "
+                               "played instead\n");
+    EXPECT_EQ(contentOf(table), damage);
+    EXPECT_EQ(entries(), std::vector<std::string>{scoreFileName});
+  }
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #                   (strace) at the write of the new records or at the cut to
 #                   their length: the table read afterwards is the old one or
 #                   the new one, never an empty or a damaged file;
+#   a retried save  the flush of a table rewritten in place fails once
+#                   (strace): the save retried through the error trap finds its
+#                   own table there and writes the winner once, not twice;
+#   damaged alone   a damaged table in a folder that takes no copy: left as it
+#                   is, the game plays with the default table and says so;
 #   no attributes   where the table's extended attributes cannot be given to
 #                   a new file (fsetxattr refused), it is rewritten in place
 #                   and keeps them;
@@ -95,6 +100,25 @@ case_kill_at_the_cut() {
     fail "what follows the new records is not the old table's end"
 }
 
+case_retried_save() {
+  use_case retried-save
+  play_to_the_save
+  expect_saved
+}
+
+case_damaged_alone() {
+  use_case damaged-alone
+  wait_until 40 "the bank line" shows 2 39 "$(bank_line)"
+  tm send-keys -t "$session" Escape
+  wait_until 10 "the play-again prompt" cell_shows 23 1 "KONEC HRY"
+  cell_shows 10 11 "VOREN" || fail "the default table is not the one played"
+  tm send-keys -t "$session" n
+  expect_status 0
+  [[ $(< "$work/MORVIDAN.SCR") == "noise" ]] || fail "the damaged table changed"
+  local note="morvidan: cannot keep the damaged file as $work/MORVIDAN.SCR.damaged: Permission denied; the damaged table is left as it is, the default one played instead"
+  [[ $(< "$work/stderr") == "$note" ]] || fail "stderr: $(< "$work/stderr")"
+}
+
 case_no_attributes() {
   use_case no-attributes
   local inode
@@ -179,14 +203,17 @@ done
 start_case temporaries notes.txt
 
 if ((EUID == 0)); then
-  cases+=(kill-at-the-write kill-at-the-cut no-attributes access-list planted-link sparse-file)
-  for name in kill-at-the-write kill-at-the-cut no-attributes; do
+  cases+=(kill-at-the-write kill-at-the-cut retried-save damaged-alone no-attributes access-list planted-link sparse-file)
+  for name in kill-at-the-write kill-at-the-cut retried-save damaged-alone no-attributes; do
     prepare_case "$name"
     chmod 666 "$base/$name/MORVIDAN.SCR"
     chmod 555 "$base/$name"
   done
   start_case kill-at-the-write MORVIDAN.SCR "$traced -e inject=pwrite64:signal=SIGKILL:when=1 $as_nobody"
   start_case kill-at-the-cut MORVIDAN.SCR "$traced -e inject=ftruncate:signal=SIGKILL:when=1 $as_nobody"
+  start_case retried-save MORVIDAN.SCR "$traced -e inject=fsync:error=EIO:when=1 $as_nobody"
+  echo noise > "$base/damaged-alone/MORVIDAN.SCR"
+  start_case damaged-alone MORVIDAN.SCR "$as_nobody"
 
   chmod 755 "$base/no-attributes"
   setfattr -n user.origin -v shared "$base/no-attributes/MORVIDAN.SCR"
