@@ -71,6 +71,29 @@ void SequentialFile::unlockFile() { files_.unlock(); }
 
 void SequentialFile::keepDamaged(const std::string& name) { check(files_.keepDamaged(name), "keepDamaged"); }
 
+void SequentialFile::keepInJournal(const std::string& name, std::string_view line) {
+  check(files_.appendJournal(name, line), "keepInJournal");
+}
+
+std::string SequentialFile::journal(const std::string& name) {
+  std::string lines;
+  if (files_.readJournal(name, lines)) return "";
+  return lines;
+}
+
+FileSystem::Status FileSystem::appendJournal(const std::string&, std::string_view) {
+  return ErrorCode::permissionDenied;
+}
+
+FileSystem::Status FileSystem::readJournal(const std::string&, std::string& lines) {
+  lines.clear();
+  return std::nullopt;
+}
+
+void FileSystem::removeJournal(const std::string&) {}
+
+std::string FileSystem::journalName(const std::string&) const { return ""; }
+
 void SequentialFile::check(FileSystem::Status status, const char* place) {
   if (status) raise(*status, place, files_.lastFailure());
 }

@@ -41,6 +41,15 @@ class FileSystem {
   virtual void abandon() = 0;
   // The last failure: what was done, the file's full path and the reason.
   virtual std::string lastFailure() const = 0;
+
+  // The journal beside the file: entries a save could not put into it, a
+  // line each, for the next start. A file system without such a place keeps
+  // none: the append fails, the journal reads empty.
+  virtual Status appendJournal(const std::string& name, std::string_view line);
+  virtual Status readJournal(const std::string& name, std::string& lines);
+  virtual void removeJournal(const std::string& name);  // never fails
+  // Where the journal is, for the player.
+  virtual std::string journalName(const std::string& name) const;
 };
 
 // 32-bit signed integer of the rounded value (halves to even), least significant byte first.
@@ -77,6 +86,12 @@ class SequentialFile {
   void unlockFile();
   // Keeps the named file beside it as the latest damaged one before it is replaced.
   void keepDamaged(const std::string& name);
+  // The named file's journal: a line appended (on the disk when it returns),
+  // every line in it ("" where it cannot be read), dropped, and where it is.
+  void keepInJournal(const std::string& name, std::string_view line);
+  std::string journal(const std::string& name);
+  void dropJournal(const std::string& name) { files_.removeJournal(name); }
+  std::string journalName(const std::string& name) const { return files_.journalName(name); }
 
   // While open for reading: every byte not yet read, a byte 26 included (the
   // field rules stop there; a reader of a fixed layout knows its lengths).

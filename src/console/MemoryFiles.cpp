@@ -66,6 +66,20 @@ FileSystem::Status MemoryFileSystem::commit() {
   return std::nullopt;
 }
 
+FileSystem::Status MemoryFileSystem::appendJournal(const std::string& name, std::string_view line) {
+  if (auto failure = step("cannot keep the winner in", journalName(name))) return failure;
+  files[journalName(name)].append(line);
+  return std::nullopt;
+}
+
+FileSystem::Status MemoryFileSystem::readJournal(const std::string& name, std::string& lines) {
+  auto found = files.find(journalName(name));
+  lines = found == files.end() ? "" : found->second;
+  return std::nullopt;
+}
+
+void MemoryFileSystem::removeJournal(const std::string& name) { files.erase(journalName(name)); }
+
 void MemoryFileSystem::abandon() {
   pending_ = false;
   pendingBytes_.clear();

@@ -30,6 +30,11 @@ class MemoryFileSystem : public FileSystem {
   Status flush() override;
   Status close() override;
   Status commit() override;
+  Status appendJournal(const std::string& name, std::string_view line) override;
+  Status readJournal(const std::string& name, std::string& lines) override;
+  void removeJournal(const std::string& name) override;
+  std::string journalName(const std::string& name) const override { return name + journalSuffix; }
+  static constexpr const char* journalSuffix = ".journal";
   void abandon() override;
   std::string lastFailure() const override { return lastFailure_; }
 

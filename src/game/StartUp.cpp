@@ -14,6 +14,7 @@ namespace {
 void readScoreFile(Game& game) {
   game.console.trap().arm([&game] { saveScores(game); });
   game.console.trap().guard([&game] { loadScores(game); });
+  putKeptEntries(game);
 }
 
 }  // namespace

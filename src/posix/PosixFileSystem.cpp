@@ -550,6 +550,47 @@ void PosixFileSystem::abandon() {
   inPlaceBytes_.clear();
 }
 
+std::string PosixFileSystem::journalName(const std::string&) const {
+  return fullPath(withSuffix(resolve(table_).target, ".journal"));
+}
+
+// Appended and flushed line by line: a line once kept survives a crash.
+FileSystem::Status PosixFileSystem::appendJournal(const std::string& name, std::string_view line) {
+  const char* doing = "cannot keep the winner in";
+  fs::path target;
+  if (auto refused = resolveTable(target)) return refused;
+  fs::path path = journalName(name);
+  int descriptor = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | openFlags, 0666);
+  if (descriptor < 0) return failed(errno, doing, path);
+  struct stat status {};
+  Status result;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    result = notAFile(doing, path);
+  } else if (writeAll(descriptor, line, 0, false) || ::fsync(descriptor) != 0) {
+    result = failed(errno, doing, path);
+  }
+  ::close(descriptor);
+  return result;
+}
+
+FileSystem::Status PosixFileSystem::readJournal(const std::string& name, std::string& lines) {
+  lines.clear();
+  fs::path target;
+  if (auto refused = resolveTable(target)) return refused;
+  fs::path path = journalName(name);
+  int descriptor = openRetrying(path.c_str(), O_RDONLY | openFlags);
+  if (descriptor < 0) return errno == ENOENT ? std::nullopt : failed(errno, "cannot read", path);
+  Status status = readDescriptor(descriptor, path, lines);
+  ::close(descriptor);
+  return status;
+}
+
+void PosixFileSystem::removeJournal(const std::string& name) {
+  fs::path target;
+  if (resolveTable(target)) return;
+  if (::unlink(journalName(name).c_str()) == 0) syncDirectory(target);
+}
+
 // Only plain files named exactly as the game names its temporaries, whose
 // writer is gone: every other file beside the table stays.
 void PosixFileSystem::removeStaleTemporaries() {

@@ -45,6 +45,10 @@ class PosixFileSystem : public FileSystem {
   Status commit() override;
   void abandon() override;
   std::string lastFailure() const override { return lastFailure_; }
+  Status appendJournal(const std::string& name, std::string_view line) override;
+  Status readJournal(const std::string& name, std::string& lines) override;
+  void removeJournal(const std::string& name) override;
+  std::string journalName(const std::string& name) const override;
 
   // The temporary file being written, empty when none (for tests).
   const std::string& temporaryPath() const { return temporaryPath_; }

@@ -125,8 +125,14 @@ void highScoreStep(Game& game) {
     console.setTextColour(lightGrey);
   }
   showFinishedEntry(game, typedName);
-  // A failed save goes to the error trap, which saves once more.
-  console.trap().guard([&game] { storeWinners(game); });
+  // A failed save goes to the error trap, which saves once more; a save that
+  // cannot be completed (or a signal while it waits) leaves the entry in the journal.
+  try {
+    console.trap().guard([&game] { storeWinners(game); });
+  } catch (...) {
+    keepUnsavedEntry(game);
+    throw;
+  }
   if (ended) throw *ended;
 }
 

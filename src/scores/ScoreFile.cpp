@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "console/MemoryFiles.h"
 #include "scores/Scores.h"
@@ -327,7 +329,86 @@ bool keptAside(Game& game) {
   }
 }
 
+// A journal line: the score, then the name's bytes in hexadecimal, so that
+// any name the game stores comes back whole.
+std::string journalLine(const ScoreEntry& entry) {
+  constexpr std::string_view digits = "0123456789abcdef";
+  std::string line = std::to_string(static_cast<long long>(entry.score)) + " ";
+  for (unsigned char byte : entry.name) {
+    line += digits[byte >> 4];
+    line += digits[byte & 15];
+  }
+  return line + "\n";
+}
+
+// Lines cut by a crash or otherwise not of that form are passed over.
+std::vector<ScoreEntry> journalEntries(std::string_view lines) {
+  std::vector<ScoreEntry> entries;
+  for (std::size_t end = lines.find('\n'); end != std::string_view::npos; end = lines.find('\n')) {
+    std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(end + 1);
+    std::size_t blank = line.find(' ');
+    long long score = 0;
+    auto [last, failure] = std::from_chars(line.data(), line.data() + std::min(blank, line.size()), score);
+    if (blank == std::string_view::npos || failure != std::errc() || last != line.data() + blank) continue;
+    std::string_view hex = line.substr(blank + 1);
+    std::string name;
+    bool whole = hex.size() % 2 == 0;
+    for (std::size_t at = 0; whole && at < hex.size(); at += 2) {
+      unsigned byte = 0;
+      auto [stop, bad] = std::from_chars(hex.data() + at, hex.data() + at + 2, byte, 16);
+      whole = bad == std::errc() && stop == hex.data() + at + 2;
+      name += static_cast<char>(byte);
+    }
+    if (whole) entries.push_back({name, static_cast<float>(score)});
+  }
+  return entries;
+}
+
 }  // namespace
+
+void keepUnsavedEntry(Game& game) {
+  SequentialFile& file = game.console.file();
+  const ScoreEntry& entry = newEntryAsShown(game.state.scores);
+  const std::string winner = "the winner " + entry.name + " (" + std::to_string(static_cast<long long>(entry.score)) + ")";
+  try {
+    file.keepInJournal(scoreFileName, journalLine(entry));
+    game.console.note(winner + " could not be saved in the table; it is kept in " + file.journalName(scoreFileName) +
+                      ", which the next start puts into the table");
+  } catch (const RuntimeError& error) {
+    game.console.note(winner + " could not be saved in the table, nor kept: " + error.detail());
+  }
+}
+
+// Under the lock, into the table on disk as a save puts an entry in, each
+// once (a save that failed late may have put it there already); the
+// journal goes once the table holds them. Where this fails, the journal
+// stays for a later start.
+void putKeptEntries(Game& game) {
+  SequentialFile& file = game.console.file();
+  const std::vector<ScoreEntry> kept = journalEntries(file.journal(scoreFileName));
+  if (kept.empty()) return;
+  try {
+    TableLock lock(file);
+    ScoreTable onDisk;
+    if (readAgain(file, onDisk) != OnDisk::sound) return;
+    bool changed = false;
+    for (const ScoreEntry& entry : kept) {
+      if (std::find(onDisk.entries.begin(), onDisk.entries.end(), entry) != onDisk.entries.end()) continue;
+      onDisk.newEntry = entry;
+      if (!entersTable(onDisk)) continue;
+      sortScores(onDisk);
+      changed = true;
+    }
+    if (changed) writeTable(file, onDisk);
+    file.dropJournal(scoreFileName);
+    if (changed) readTable(game);
+  } catch (const RuntimeError& error) {
+    if (file.isOpen()) file.abandonFile();
+    game.console.note("the winners kept in " + file.journalName(scoreFileName) +
+                      " stay there: " + error.detail());
+  }
+}
 
 void loadScores(Game& game) {
   if (!readTable(game)) saveScores(game);

@@ -13,6 +13,10 @@ inline constexpr const char* scoreFileName = "MORVIDAN.SCR";
 // Score file.
 void loadScores(Game& game);
 void saveScores(Game& game);
+// A winner whose save failed goes into the journal beside the table, which
+// the next start puts into the table.
+void keepUnsavedEntry(Game& game);
+void putKeptEntries(Game& game);
 // The bytes a load reads as the table, when it keeps them (they read as a
 // table whose check value holds): the table alone, without what follows it.
 std::optional<std::string> tableAsRead(const std::string& bytes);

@@ -99,7 +99,12 @@ inline ProgramEnd playOnce(HeadlessPlatform& platform, const std::string& name,
       ++typed;
     }
   };
-  end.status = runProgram(console);
+  // As the launch does: an end from outside (a signal) with its own status.
+  try {
+    end.status = runProgram(console);
+  } catch (const ProgramExit& exit) {
+    end.status = exit.status;
+  }
   end.failure = console.report();
   platform.whenIdle = nullptr;
   return end;

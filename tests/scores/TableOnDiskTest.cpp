@@ -227,18 +227,83 @@ TEST_F(TableOnDisk, ALockHeldElsewhereIsWaitedForAsLongAsItIsHeld) {
   }
 }
 
+// A winner whose save cannot be completed is never lost: a FIFO at the
+// lock's name (refused at once, not waited on), or the end of the program
+// while another game holds the lock, leaves the entry in the journal beside
+// the table and says so; the next start puts it into the table, once, even
+// where a save that failed late had put it there already.
+TEST_F(TableOnDisk, AWinnerWhoseSaveCannotBeCompletedWaitsInTheJournal) {
+  const fs::path lock = table.string() + ".lock";
+  const fs::path journal = table.string() + ".journal";
+  const std::string kept = "the winner ZZ (500) could not be saved in the table; it is kept in " + journal.string() +
+                           ", which the next start puts into the table\n";
+  struct Case {
+    const char* what;
+    std::function<void()> hinder;
+    int status;
+    std::string failure;
+  };
+  int holder = -1;
+  const std::vector<Case> cases = {
+      {"a FIFO at the lock's name", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); }, 1,
+       kept + "cannot lock " + lock.string() + ": not a regular file"},
+      {"the end while another game holds the lock",
+       [&] {
+         holder = ::open(lock.c_str(), O_RDONLY | O_CREAT, 0644);
+         ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+       },
+       143, kept},
+  };
+  for (const Case& c : cases) {
+    put(table, savedBytes(lowTable));
+    fs::remove(lock);
+    DiskPlatform platform(table);
+    platform.watch = [&](const Screen& screen) {
+      if (screen.rowText(25).rfind("CEKEJ - TABULKU", 0) == 0) throw ProgramExit{143};
+    };
+    ProgramEnd end = playOnce(platform, "zz", c.hinder);
+    platform.watch = nullptr;
+    if (holder >= 0) ::close(std::exchange(holder, -1));
+    EXPECT_EQ(end.status, c.status) << c.what;
+    EXPECT_EQ(end.failure, c.failure) << c.what;
+    EXPECT_EQ(contentOf(table), savedBytes(lowTable)) << c.what;
+    EXPECT_EQ(contentOf(journal), "500 5a5a\n") << c.what;
+    fs::remove(lock);
+    // The next start, the way clear: the winner goes in, the journal goes.
+    DiskRig next(directory.string());
+    next.game.state.tableState = TableState::defaultsNotYetReplaced;
+    next.console.trap().arm([&next] { saveScores(next.game); });
+    next.console.trap().guard([&next] { loadScores(next.game); });
+    putKeptEntries(next.game);
+    EXPECT_EQ(contentOf(table), savedBytes(withZz)) << c.what;
+    EXPECT_EQ(entriesOf(next.game.state.scores), withZz) << c.what;
+    EXPECT_FALSE(fs::exists(journal)) << c.what;
+  }
+  // Kept, and in the table already: it goes in once.
+  put(journal, "500 5a5a\n800 5\n800 zz\n90");
+  DiskRig again(directory.string());
+  putKeptEntries(again.game);
+  EXPECT_EQ(contentOf(table), savedBytes(withZz)) << "neither twice nor a broken or cut line";
+  EXPECT_FALSE(fs::exists(journal));
+}
+
 // A table the player may not read, in a directory the player may write; and
 // a name that is no file at all. Nothing is replaced: the program ends with
 // what failed, and everything stays as it was.
-// A table the player may not write is refused at the save, and kept too.
+// A table the player may not write is refused at the save, and kept too; the
+// winner waits in the journal beside it, and says so.
 TEST_F(TableOnDisk, WhatCannotBeReadOrWrittenIsNeverReplaced) {
+  const std::string journal = table.string() + ".journal";
+  const std::string kept = "the winner ZZ (500) could not be saved in the table; it is kept in " + journal +
+                           ", which the next start puts into the table\n";
   const struct {
     mode_t mode;
     const char* message;
-    const char* failure;
+    std::string failure;
+    std::vector<std::string> beside;
   } cases[] = {
-      {0600, "Permission denied in openForReading", "cannot read "},
-      {0444, "Permission denied in openForWriting", "cannot write "},
+      {0600, "Permission denied in openForReading", "cannot read ", {".lock"}},
+      {0444, "Permission denied in openForWriting", kept + "cannot write ", {".journal", ".lock"}},
   };
   const std::string sound = savedBytes(lowTable);
   for (const auto& c : cases) {
@@ -253,7 +318,10 @@ TEST_F(TableOnDisk, WhatCannotBeReadOrWrittenIsNeverReplaced) {
     ASSERT_EQ(::stat(table.c_str(), &status), 0);
     EXPECT_EQ(status.st_uid, 0u) << c.message << ": still the owner's file";
     EXPECT_EQ(status.st_mode & 07777, c.mode) << c.message;
-    EXPECT_EQ(entries(), (std::vector<std::string>{scoreFileName, std::string(scoreFileName) + ".lock"}));
+    std::vector<std::string> names = {scoreFileName};
+    for (const std::string& suffix : c.beside) names.push_back(scoreFileName + suffix);
+    EXPECT_EQ(entries(), names);
+    fs::remove(journal);
   }
 }
 

@@ -10,6 +10,12 @@
 #                   own table there and writes the winner once, not twice;
 #   damaged alone   a damaged table in a folder that takes no copy: left as it
 #                   is, the game plays with the default table and says so;
+#   lock held       another program holds the lock for longer than a save
+#                   ever takes: the game waits, shows it, and saves once it is
+#                   free; SIGTERM during such a wait ends the game (143) with
+#                   the winner kept in the journal, which says so;
+#   FIFO lock       a FIFO at the lock's name: refused at once, the winner
+#                   kept in the journal; the next start puts him into the table;
 #   no attributes   where the table's extended attributes cannot be given to
 #                   a new file (fsetxattr refused), it is rewritten in place
 #                   and keeps them;
@@ -119,6 +125,71 @@ case_damaged_alone() {
   [[ $(< "$work/stderr") == "$note" ]] || fail "stderr: $(< "$work/stderr")"
 }
 
+wait_shown() { cell_shows 25 1 "CEKEJ - TABULKU ZAPISUJE JINA HRA"; }
+# The lock taken by a program of its own, which holds it until killed.
+hold_lock() {
+  (
+    exec 9> "$work/MORVIDAN.SCR.lock"
+    flock 9
+    echo held > "$work/held"
+    exec sleep 600
+  ) &
+  holder=$!
+  wait_until 5 "the lock held" test -s "$work/held"
+}
+journal_note() {
+  echo "morvidan: the winner ZZ (500) could not be saved in the table; it is kept in $work/MORVIDAN.SCR.journal, which the next start puts into the table"
+}
+
+case_lock_held() {
+  use_case lock-held
+  local holder
+  hold_lock
+  play_to_the_save
+  wait_until 10 "the wait shown" wait_shown
+  # Longer than a save takes, and than the 5 s that once ended such a wait.
+  sleep 6
+  wait_shown || fail "the wait is not shown any more"
+  kill "$holder"
+  expect_saved
+}
+
+case_lock_held_then_signal() {
+  use_case lock-held-then-signal
+  local holder
+  hold_lock
+  play_to_the_save
+  wait_until 10 "the wait shown" wait_shown
+  kill -TERM "$(< "$work/pid")"
+  expect_status 143
+  kill "$holder"
+  cmp -s "$work/MORVIDAN.SCR" "$work/old.scr" || fail "the table changed"
+  [[ $(< "$work/MORVIDAN.SCR.journal") == "500 5a5a" ]] || fail "the journal: $(od -c "$work/MORVIDAN.SCR.journal" | head -3)"
+  [[ $(< "$work/stderr") == "$(journal_note)" ]] || fail "stderr: $(< "$work/stderr")"
+}
+
+case_fifo_lock() {
+  use_case fifo-lock
+  play_to_the_save
+  wait_until 10 "the fatal message" pane_shows "Hit any key to return to system"
+  pane_shows "Path/File access error in lockFile" || fail "not the lock's message"
+  # Keys of the message's first moment are dropped: one until it counts.
+  wait_until 10 "the exit after a key" eval 'tm send-keys -t "$session" x 2> /dev/null; test -s "$work/status"'
+  expect_status 1
+  [[ $(< "$work/stderr") == "$(journal_note)"$'\n'"morvidan: cannot lock $work/MORVIDAN.SCR.lock: not a regular file" ]] ||
+    fail "stderr: $(< "$work/stderr")"
+  cmp -s "$work/MORVIDAN.SCR" "$work/old.scr" || fail "the table changed"
+  # The way clear, the next start puts the winner in.
+  rm "$work/MORVIDAN.SCR.lock"
+  rm -f "$work/status"
+  start_case fifo-lock MORVIDAN.SCR
+  wait_until 40 "the bank line of the next start" shows 2 39 "$(bank_line)"
+  cmp -s "$work/MORVIDAN.SCR" "$work/new.scr" || fail "the kept winner is not in the table: $(od -c "$work/MORVIDAN.SCR" | head -3)"
+  [[ ! -e $work/MORVIDAN.SCR.journal ]] || fail "the journal is still there"
+  kill -TERM "$(< "$work/pid")"
+  expect_status 143
+}
+
 case_no_attributes() {
   use_case no-attributes
   local inode
@@ -159,7 +230,7 @@ case_planted_link() {
   use_case planted-link
   wait_until 40 "the fatal message" pane_shows "Hit any key to return to system"
   pane_shows "Permission denied in lockFile" || fail "not the refusal's message"
-  tm send-keys -t "$session" x
+  wait_until 10 "the exit after a key" eval 'tm send-keys -t "$session" x 2> /dev/null; test -s "$work/status"'
   expect_status 1
   [[ $(< "$work/stderr") == "morvidan: will not follow the link $work/shared/MORVIDAN.SCR: it belongs to another user in a folder everybody may write" ]] ||
     fail "stderr: $(< "$work/stderr")"
@@ -193,7 +264,12 @@ case_temporaries() {
   done
 }
 
-cases=(temporaries)
+cases=(temporaries lock-held lock-held-then-signal fifo-lock)
+for name in lock-held lock-held-then-signal fifo-lock; do
+  prepare_case "$name"
+  start_case "$name" MORVIDAN.SCR
+done
+mkfifo "$base/fifo-lock/MORVIDAN.SCR.lock"
 prepare_case temporaries
 mv "$base/temporaries/MORVIDAN.SCR" "$base/temporaries/notes.txt"
 for name in "${players_files[@]}"; do
