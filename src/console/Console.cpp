@@ -196,10 +196,10 @@ void Console::note(std::string line) {
   if (std::find(notes_.begin(), notes_.end(), line) == notes_.end()) notes_.push_back(std::move(line));
 }
 
-std::string Console::report() const {
+std::string Console::notes() const {
   std::string lines;
   for (const std::string& line : notes_) lines += line + "\n";
-  return lines + failure_;
+  return lines;
 }
 
 void Console::restoreStartUpMode() {

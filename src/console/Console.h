@@ -76,8 +76,9 @@ class Console {
   // A line for standard error once the display is restored, about something
   // the game did on its own (a file it left alone); shown in the order noted.
   void note(std::string line);
-  // The notes and the failure, a line each.
-  std::string report() const;
+  // The notes, a line each; then the failure too.
+  std::string notes() const;
+  std::string report() const { return notes() + failure_; }
 
  private:
   void lineEnd();

@@ -5,8 +5,8 @@
 # ends the game with the error's message, the stderr line naming the file and
 # what failed, status 1, and the file as it was. A single failed read is read
 # again and the game goes on with the table. A read-only table is refused at
-# the save and kept; a writable table in a directory that takes no new file is
-# rewritten in place. Permissions are checked as nobody (root passes them).
+# the save and kept, its winner kept in the journal beside it; a writable
+# table in a directory that takes no new file is rewritten in place. Permissions are checked as nobody (root passes them).
 source "$(dirname "$0")/../support/tmux.sh"
 many_games
 command -v strace > /dev/null || fail "strace is not installed"
@@ -49,9 +49,11 @@ use_case() {
 # On the start-up screen, or on the 40-column text screen with its wide cells.
 pane_shows() { pane_contains "$1" || pane_contains "$(doubled "$1")"; }
 fatal_shown() { pane_shows "$1" && pane_shows "Hit any key to return to system"; }
-# The message, a key, status 1, exactly the stderr line, the file as it was.
+# The message, a key, status 1, exactly the stderr line (after the note, if
+# one is given), the file as it was.
 expect_fatal() {
   local message=$1 line="morvidan: $2"
+  [[ -n ${3:-} ]] && line="morvidan: $3"$'\n'"$line"
   wait_until 40 "the fatal message \"$message\"" fatal_shown "$message"
   sleep 1  # keys typed during the first moment are dropped
   tm send-keys -t "$session" x
@@ -100,7 +102,8 @@ case_unreadable() {
 case_read_only_file() {
   use_case read-only-file
   play_to_the_save
-  expect_fatal "Permission denied in openForWriting" "cannot write $work/MORVIDAN.SCR: Permission denied"
+  expect_fatal "Permission denied in openForWriting" "cannot write $work/MORVIDAN.SCR: Permission denied" \
+    "the winner ZZ (500) could not be saved in the table; it is kept in $work/MORVIDAN.SCR.journal, which the next start puts into the table"
 }
 
 case_read_only_directory() {
