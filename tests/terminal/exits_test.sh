@@ -85,12 +85,17 @@ type_until_ended() {
 # What failed is repeated on stderr in plain words, with the file's full path,
 # once the terminal is restored, and nothing else is there; the rest is a
 # clean exit.
+# expect_fatal_exit STATUS LINE...: the status, and stderr holding these lines and no other.
 expect_fatal_exit() {
-  local status=$1 line="morvidan: $2"
+  local status=$1 text line
+  shift
   expect_status "$status"
-  grep -qxF "$line" "$work/stderr" || fail "stderr lacks \"$line\": $(head -c 2000 "$work/stderr")"
-  grep -vxF "$line" "$work/stderr" > "$work/stderr.rest" || true
-  mv "$work/stderr.rest" "$work/stderr"
+  for text in "$@"; do
+    line="morvidan: $text"
+    grep -qxF "$line" "$work/stderr" || fail "stderr lacks \"$line\": $(head -c 2000 "$work/stderr")"
+    grep -vxF "$line" "$work/stderr" > "$work/stderr.rest" || true
+    mv "$work/stderr.rest" "$work/stderr"
+  done
   expect_clean_exit "$status"
 }
 
@@ -111,7 +116,9 @@ case_fatal_readonly() {
   tm send-keys -t "$session" z Enter
   expect_fatal "Permission denied"
   type_until_ended Enter
-  expect_fatal_exit 1 "cannot write $work/MORVIDAN.SCR: Permission denied"
+  # Nowhere beside the table to keep the winner either, and that is said too.
+  expect_fatal_exit 1 "cannot write $work/MORVIDAN.SCR: Permission denied" \
+    "the winner Z (500) could not be saved in the table, nor kept: cannot keep the winner in $work/MORVIDAN.SCR.journal: Permission denied"
 }
 
 case_fatal_interrupted() {
