@@ -218,6 +218,7 @@ CommandLine readCommandLine(std::string_view program, const std::vector<std::str
   }
   answer.gloss = options.gloss;
   answer.record = options.record;
+  if (std::optional<fs::path> data = defaultTable(environment)) answer.dataFolder = data->parent_path();
   // A table chosen with --scores is a setup of its own, which makes no other
   // file: its runs are recorded only when --record asks for it.
   if (!options.scores.empty()) {

@@ -57,6 +57,9 @@ struct CommandLine {
   std::optional<int> exitStatus;
   Options::Request request = Options::Request::play;
   std::filesystem::path table;
+  // The game's own data folder, where what cannot be kept beside the table
+  // goes (empty where there is none).
+  std::filesystem::path dataFolder;
   bool gloss = false;
   std::filesystem::path record;      // the run's recording named on the command line
   std::filesystem::path recordings;  // else the folder it goes to; both empty for none

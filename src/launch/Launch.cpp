@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class GameRun : public Run {
  public:
   GameRun(const char* name, const CommandLine& commandLine)
-      : Run(commandLine), name_(name), files_(commandLine.table) {
+      : Run(commandLine), name_(name), files_(commandLine.table, commandLine.dataFolder) {
     if (!commandLine.record.empty()) {
       open(commandLine.record);
       if (!writer_) throw std::runtime_error("cannot write the recording " + commandLine.record.string());

@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -213,7 +214,10 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(fs::path table) : table_(std::move(table)) { removeStaleTemporaries(); }
+PosixFileSystem::PosixFileSystem(fs::path table, fs::path spareFolder)
+    : table_(std::move(table)), spareFolder_(std::move(spareFolder)) {
+  removeStaleTemporaries();
+}
 
 PosixFileSystem::~PosixFileSystem() {
   abandon();
@@ -550,16 +554,44 @@ void PosixFileSystem::abandon() {
   inPlaceBytes_.clear();
 }
 
-std::string PosixFileSystem::journalName(const std::string&) const {
-  return fullPath(withSuffix(resolve(table_).target, ".journal"));
+// In the spare folder the journal is named for the table's whole path, so
+// that the winners of two tables there never mix.
+std::vector<fs::path> PosixFileSystem::journalPaths() const {
+  fs::path target = fs::path(fullPath(resolve(table_).target));
+  std::vector<fs::path> paths = {withSuffix(target, ".journal")};
+  if (spareFolder_.empty()) return paths;
+  std::string flat = target.string();
+  std::replace(flat.begin(), flat.end(), '/', '%');
+  paths.push_back(spareFolder_ / (flat + ".journal"));
+  if (paths[1] == paths[0]) paths.pop_back();
+  return paths;
 }
 
-// Appended and flushed line by line: a line once kept survives a crash.
-FileSystem::Status PosixFileSystem::appendJournal(const std::string& name, std::string_view line) {
-  const char* doing = "cannot keep the winner in";
+std::string PosixFileSystem::journalName(const std::string&) const {
+  return fullPath(journalUsed_.empty() ? journalPaths().front() : journalUsed_);
+}
+
+// Beside the table, else in the spare folder (made when missing).
+FileSystem::Status PosixFileSystem::appendJournal(const std::string&, std::string_view line) {
   fs::path target;
   if (auto refused = resolveTable(target)) return refused;
-  fs::path path = journalName(name);
+  std::vector<fs::path> paths = journalPaths();
+  Status result;
+  for (const fs::path& path : paths) {
+    std::error_code ignored;
+    if (path != paths.front()) fs::create_directories(path.parent_path(), ignored);
+    result = appendTo(path, line);
+    if (!result) {
+      journalUsed_ = path;
+      return result;
+    }
+  }
+  return result;
+}
+
+// Appended and flushed: a line once kept survives a crash.
+FileSystem::Status PosixFileSystem::appendTo(const fs::path& path, std::string_view line) {
+  const char* doing = "cannot keep the winner in";
   int descriptor = openRetrying(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | openFlags, 0666);
   if (descriptor < 0) return failed(errno, doing, path);
   struct stat status {};
@@ -573,22 +605,29 @@ FileSystem::Status PosixFileSystem::appendJournal(const std::string& name, std::
   return result;
 }
 
-FileSystem::Status PosixFileSystem::readJournal(const std::string& name, std::string& lines) {
+FileSystem::Status PosixFileSystem::readJournal(const std::string&, std::string& lines) {
   lines.clear();
   fs::path target;
   if (auto refused = resolveTable(target)) return refused;
-  fs::path path = journalName(name);
-  int descriptor = openRetrying(path.c_str(), O_RDONLY | openFlags);
-  if (descriptor < 0) return errno == ENOENT ? std::nullopt : failed(errno, "cannot read", path);
-  Status status = readDescriptor(descriptor, path, lines);
-  ::close(descriptor);
-  return status;
+  for (const fs::path& path : journalPaths()) {
+    int descriptor = openRetrying(path.c_str(), O_RDONLY | openFlags);
+    if (descriptor < 0 && errno == ENOENT) continue;
+    if (descriptor < 0) return failed(errno, "cannot read", path);
+    std::string bytes;
+    Status status = readDescriptor(descriptor, path, bytes);
+    ::close(descriptor);
+    if (status) return status;
+    lines += bytes;
+  }
+  return std::nullopt;
 }
 
-void PosixFileSystem::removeJournal(const std::string& name) {
+void PosixFileSystem::removeJournal(const std::string&) {
   fs::path target;
   if (resolveTable(target)) return;
-  if (::unlink(journalName(name).c_str()) == 0) syncDirectory(target);
+  for (const fs::path& path : journalPaths()) {
+    if (::unlink(path.c_str()) == 0) syncDirectory(path);
+  }
 }
 
 // Only plain files named exactly as the game names its temporaries, whose

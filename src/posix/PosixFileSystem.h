@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/Files.h"
 
@@ -26,7 +27,8 @@ namespace morvidan {
 // Temporary files that killed saves left are removed when it is made.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(std::filesystem::path table);
+  // A winner that cannot be kept beside the table goes to the spare folder.
+  explicit PosixFileSystem(std::filesystem::path table, std::filesystem::path spareFolder = {});
   // The most bytes a file the save puts beside the table (the lock, a damaged
   // copy, a temporary) adds to the table's name.
   static constexpr std::size_t longestSuffix = 39;
@@ -69,8 +71,13 @@ class PosixFileSystem : public FileSystem {
   static void syncDirectory(const std::filesystem::path& file);
   void dropTemporary();
   void removeStaleTemporaries();
+  Status appendTo(const std::filesystem::path& path, std::string_view line);
+  // The journal beside the table, and the one in the spare folder.
+  std::vector<std::filesystem::path> journalPaths() const;
 
   std::filesystem::path table_;
+  std::filesystem::path spareFolder_;
+  std::filesystem::path journalUsed_;  // where the last winner was kept
   std::string lastFailure_;
   int lockDescriptor_ = -1;
   std::filesystem::path targetPath_;

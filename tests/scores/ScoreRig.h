@@ -49,7 +49,8 @@ inline std::string savedBytes(const Table& table) {
 // A real score file under the headless platform.
 class DiskPlatform : public HeadlessPlatform {
  public:
-  explicit DiskPlatform(const std::filesystem::path& table) : disk_(table) {}
+  explicit DiskPlatform(const std::filesystem::path& table, const std::filesystem::path& spareFolder = {})
+      : disk_(table, spareFolder) {}
   FileSystem& files() override { return disk_; }
 
  private:

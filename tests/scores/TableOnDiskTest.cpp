@@ -66,21 +66,22 @@ class TableOnDisk : public ::testing::Test {
   const fs::path table = directory / scoreFileName;
 };
 
-ProgramEnd playOn(const fs::path& file, const std::string& name, const std::function<void()>& atNameEntry = {}) {
-  DiskPlatform platform(file);
+ProgramEnd playOn(const fs::path& file, const std::string& name, const std::function<void()>& atNameEntry = {},
+                  const fs::path& spareFolder = {}) {
+  DiskPlatform platform(file, spareFolder);
   return playOnce(platform, name, atNameEntry);
 }
 
 // Root passes every permission check, so these games run in a child that is
 // nobody; what it saw comes back through a pipe.
-ProgramEnd playAsNobody(const fs::path& file, const std::string& name) {
+ProgramEnd playAsNobody(const fs::path& file, const std::string& name, const fs::path& spareFolder = {}) {
   int channel[2];
   if (::pipe(channel) != 0) return {};
   pid_t child = ::fork();
   if (child == 0) {
     ::close(channel[0]);
     if (::setgroups(0, nullptr) != 0 || ::setgid(nogroup) != 0 || ::setuid(nobody) != 0) ::_exit(2);
-    ProgramEnd end = playOn(file, name);
+    ProgramEnd end = playOn(file, name, {}, spareFolder);
     std::string report = std::to_string(end.status) + '\0' + end.fatalScreen + '\0' + end.failure;
     static_cast<void>(::write(channel[1], report.data(), report.size()));
     ::_exit(0);
@@ -284,6 +285,37 @@ TEST_F(TableOnDisk, AWinnerWhoseSaveCannotBeCompletedWaitsInTheJournal) {
   DiskRig again(directory.string());
   putKeptEntries(again.game);
   EXPECT_EQ(contentOf(table), savedBytes(withZz)) << "neither twice nor a broken or cut line";
+  EXPECT_FALSE(fs::exists(journal));
+}
+
+// Where nothing can be put beside the table (a read-only table in a
+// read-only folder), the winner waits in the game's data folder, in a
+// journal named for the table's whole path, which the next start empties.
+TEST_F(TableOnDisk, AWinnerThatCannotBeKeptBesideTheTableWaitsInTheDataFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to be another user";
+  TemporaryDirectory data{"morvidan-data"};
+  fs::permissions(data.path(), fs::perms(0777));
+  const fs::path spare = data.path() / "morvidan";
+  put(table, savedBytes(lowTable));
+  fs::permissions(table, fs::perms(0444));
+  fs::permissions(directory, fs::perms(0555));
+  ProgramEnd end = playAsNobody(table, "zz", spare);
+  std::string flat = table.string();
+  std::replace(flat.begin(), flat.end(), '/', '%');
+  const fs::path journal = spare / (flat + ".journal");
+  EXPECT_EQ(end.status, 1);
+  EXPECT_EQ(end.failure, "the winner ZZ (500) could not be saved in the table; it is kept in " + journal.string() +
+                             ", which the next start puts into the table\ncannot write " + table.string() +
+                             ": Permission denied");
+  EXPECT_EQ(contentOf(journal), "500 5a5a\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{scoreFileName}));
+  fs::permissions(table, fs::perms(0644));
+  fs::permissions(directory, fs::perms(0777));
+  DiskPlatform platform(table, spare);
+  Console console(platform);
+  Game game{console, {}};
+  putKeptEntries(game);
+  EXPECT_EQ(contentOf(table), savedBytes(withZz));
   EXPECT_FALSE(fs::exists(journal));
 }
 

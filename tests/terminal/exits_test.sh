@@ -116,9 +116,12 @@ case_fatal_readonly() {
   tm send-keys -t "$session" z Enter
   expect_fatal "Permission denied"
   type_until_ended Enter
-  # Nowhere beside the table to keep the winner either, and that is said too.
+  # Nowhere beside the table to keep the winner either: he waits in the data
+  # folder, and that is said too.
+  local journal="$base/.local/share/morvidan/${work//\//%}%MORVIDAN.SCR.journal"
   expect_fatal_exit 1 "cannot write $work/MORVIDAN.SCR: Permission denied" \
-    "the winner Z (500) could not be saved in the table, nor kept: cannot keep the winner in $work/MORVIDAN.SCR.journal: Permission denied"
+    "the winner Z (500) could not be saved in the table; it is kept in $journal, which the next start puts into the table"
+  [[ $(< "$journal") == "500 5a" ]] || fail "the journal in the data folder: $(od -c "$journal" | head -3)"
 }
 
 case_fatal_interrupted() {
@@ -182,6 +185,8 @@ mkdir "$base/name-entry/expected"
 "$tool" "$base/fatal-readonly" 400 AAA 300 BBB 200 CCC 100 DDD 50 EEE || fail "cannot write the score file"
 rm -f "$base/fatal-readonly/MORVIDAN.SCR.lock"
 chmod 444 "$base/fatal-readonly/MORVIDAN.SCR"
+mkdir -p "$base/.local/share/morvidan"
+chmod 1777 "$base/.local/share/morvidan"
 chmod 755 "$base/fatal-readonly"
 as_player=""
 if ((EUID == 0)); then as_player="setpriv --reuid=nobody --regid=nogroup --clear-groups"; else chmod 555 "$base/fatal-readonly"; fi
