@@ -125,7 +125,7 @@ expect_usable_terminal
 echo "ok: the replay shows the last field and ends by itself"
 
 # The corpus: both programs verify every recording with the same report.
-corpus=$(dirname "$0")/../recordings
+corpus=$(realpath "$(dirname "$0")/../recordings")
 for file in "$corpus"/*.mvr; do
   "$binary" --verify "$file" > "$work/terminal.out" 2>&1 || fail "$file: $(< "$work/terminal.out")"
   if [[ -x $build/morvidan-sdl ]]; then

@@ -5,7 +5,7 @@
 set -u
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 source "$(dirname "$0")/xvfb.sh"
-recording=$(dirname "$0")/../recordings/escape.mvr
+recording=$(realpath "$(dirname "$0")/../recordings/escape.mvr")
 
 titled() { xdotool search --name "^morvidan - REPLAY escape.mvr  $1" > /dev/null 2>&1; }
 wait_for_title() {
