@@ -52,6 +52,14 @@ class RecordingFiles : public FileSystem {
   Status commit() override;
   void abandon() override { inner_.abandon(); }
   std::string lastFailure() const override { return inner_.lastFailure(); }
+  // The journal of winners whose save failed is the back end's own, so that
+  // a recorded run keeps them as any run does.
+  Status appendJournal(const std::string& name, std::string_view line) override {
+    return inner_.appendJournal(name, line);
+  }
+  Status readJournal(const std::string& name, std::string& lines) override { return inner_.readJournal(name, lines); }
+  void removeJournal(const std::string& name) override { inner_.removeJournal(name); }
+  std::string journalName(const std::string& name) const override { return inner_.journalName(name); }
 
  private:
   Status note(const char* operation, Status status);

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "console/Files.h"
+#include "console/MemoryFiles.h"
 #include "console/KeyCodes.h"
 #include "headless/Headless.h"
 #include "launch/Recordings.h"
 #include "recording/Format.h"
 #include "recording/Reader.h"
+#include "recording/Recorder.h"
 #include "support/RecordingBot.h"
 
 namespace morvidan::testing {
@@ -234,6 +236,22 @@ TEST(RecordedRun, ReplaysToTheEndsTheGameSaw) {
     EXPECT_EQ(reportStatus(report), 0);
     EXPECT_EQ(reportText(report).substr(reportText(report).size() - 9), "verified\n");
   }
+}
+
+// A recorded run keeps the winners its saves could not store, as any run does.
+TEST(RecordedRun, TheJournalOfUnsavedWinnersIsTheBackEndsOwn) {
+  MemoryFileSystem memory;
+  std::ostringstream out;
+  recording::Writer writer(out, "test");
+  recording::RecordingFiles files(memory, writer);
+  EXPECT_EQ(files.appendJournal("MORVIDAN.SCR", "500 5a5a\n"), std::nullopt);
+  EXPECT_EQ(memory.files.at("MORVIDAN.SCR.journal"), "500 5a5a\n");
+  std::string lines;
+  EXPECT_EQ(files.readJournal("MORVIDAN.SCR", lines), std::nullopt);
+  EXPECT_EQ(lines, "500 5a5a\n");
+  EXPECT_EQ(files.journalName("MORVIDAN.SCR"), "MORVIDAN.SCR.journal");
+  files.removeJournal("MORVIDAN.SCR");
+  EXPECT_EQ(memory.files.count("MORVIDAN.SCR.journal"), 0U);
 }
 
 TEST(RecordedRun, WaitsForAnotherGamesLockAreRecorded) {
