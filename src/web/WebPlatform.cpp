@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "game/Program.h"
 #include "picture/Layout.h"
@@ -73,14 +75,18 @@ void WebPlatform::waitForKey(const Screen& screen) {
   }
 }
 
+// On the page's own monotonic clock in milliseconds: the C++ steady clock
+// would bring the whole of system_error's messages, and printf, into the page.
 void WebPlatform::wait(const Screen& screen, double seconds) {
-  Deadline deadline = Deadline::after(seconds);
+  // Far enough to be "never", as Deadline has it.
+  constexpr double longest = 1e9;
+  const double end = emscripten_get_now() + (seconds > 0 ? std::min(seconds, longest) : 0) * 1000;
   takeEvents();
   show(screen);
-  while (!deadline.passed()) {
+  for (double left = end - emscripten_get_now(); left > 0; left = end - emscripten_get_now()) {
     int idle = idleMilliseconds();
-    int left = deadline.millisecondsLeft();
-    emscripten_sleep(static_cast<unsigned>(idle < 0 ? left : std::min(idle, left)));
+    int rest = static_cast<int>(std::min(std::ceil(left), static_cast<double>(INT_MAX)));
+    emscripten_sleep(static_cast<unsigned>(idle < 0 ? rest : std::min(idle, rest)));
     takeEvents();
     show(screen);
   }
