@@ -16,8 +16,9 @@ constexpr int highestTextColour = 31;
 constexpr int highestBoxColour = 3;
 constexpr double fatalKeyDelay = 0.5;
 constexpr std::string_view fatalKeyText = "Hit any key to return to system";
-// While another game saves the table: shown on the bottom row, looked at again this often.
-constexpr std::string_view lockWaitText = "CEKEJ - TABULKU ZAPISUJE JINA HRA";
+// While another game saves the table: shown on the bottom row in English, as the
+// runtime's own messages are (the game has no text for it), looked at again this often.
+constexpr std::string_view lockWaitText = "Waiting while another game saves";
 constexpr double lockWaitSeconds = 0.1;
 
 enum Control : std::uint8_t {

@@ -206,7 +206,7 @@ TEST_F(TableOnDisk, ALockHeldElsewhereIsWaitedForAsLongAsItIsHeld) {
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     int shown = 0;
     platform.watch = [&](const Screen& screen) {
-      if (screen.rowText(25).rfind("CEKEJ - TABULKU ZAPISUJE JINA HRA", 0) != 0) return;
+      if (screen.rowText(25).rfind("Waiting while another game saves", 0) != 0) return;
       // Held through many tries: an hour of the platform's clock.
       if (++shown < 36000) return;
       if (endedMeanwhile) throw ProgramExit{143};
@@ -260,7 +260,7 @@ TEST_F(TableOnDisk, AWinnerWhoseSaveCannotBeCompletedWaitsInTheJournal) {
     fs::remove(lock);
     DiskPlatform platform(table);
     platform.watch = [&](const Screen& screen) {
-      if (screen.rowText(25).rfind("CEKEJ - TABULKU", 0) == 0) throw ProgramExit{143};
+      if (screen.rowText(25).rfind("Waiting while another game saves", 0) == 0) throw ProgramExit{143};
     };
     ProgramEnd end = playOnce(platform, "zz", c.hinder);
     platform.watch = nullptr;

@@ -125,7 +125,7 @@ case_damaged_alone() {
   [[ $(< "$work/stderr") == "$note" ]] || fail "stderr: $(< "$work/stderr")"
 }
 
-wait_shown() { cell_shows 25 1 "CEKEJ - TABULKU ZAPISUJE JINA HRA"; }
+wait_shown() { cell_shows 25 1 "Waiting while another game saves"; }
 # The lock taken by a program of its own, which holds it until killed.
 hold_lock() {
   (
