@@ -2,7 +2,7 @@
 # What one move of the game sends to the terminal (tmux pipe-pane around each
 # frame): a step on foot at most 10 bytes, a dig, which also rewrites the
 # money, at most 27, a lift step at most 43. The byte counts are the
-# program's own choice, the same on any machine. Also printed, for ./bench and the README: a lift step, the
+# program's own choice, the same on any machine. Also printed, for ./bench and docs/measured.md: a lift step, the
 # launch up to the field, a full redraw after a resize, and the CPU the game
 # spends per step on foot (which a loaded machine stretches, so no limit here).
 #   bash tests/terminal/frame_bytes_test.sh BUILD_DIR

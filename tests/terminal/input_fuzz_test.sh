@@ -8,7 +8,7 @@
 # in play, Enter at the name entry, a/A/n/N at the prompt. Every game must end
 # only by the Esc and the answer sent after the noise: the miner still in the
 # bank, the name entry still open, the prompt still there, one calibration
-# per game. The figures go in the README's reliability table.
+# per game. The figures go in docs/reliability.md.
 source "$(dirname "$0")/../support/tmux.sh"
 tool=$build/score_file
 [[ -x $tool ]] || fail "no executable $tool"
