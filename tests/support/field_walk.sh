@@ -15,49 +15,48 @@ miner_at() {
 }
 
 miner_row=0 miner_col=0
-# The keys of a path of earth and open cells from the miner to the deposit at
-# (row, column): straight along one line and then the other. Fails when
-# every such path is blocked.
-plan=()
-plan_path() {
-  local row=$1 column=$2 order r c
-  for order in vertical horizontal; do
-    plan=() r=$miner_row c=$miner_col
-    local ok=1
-    while ((r != row || c != column)); do
-      local step
-      if [[ $order == vertical && r -ne row ]] || ((c == column)); then
-        if ((r < row)); then step=Down r=$((r + 1)); else step=Up r=$((r - 1)); fi
-      else
-        if ((c < column)); then step=Right c=$((c + 1)); else step=Left c=$((c - 1)); fi
-      fi
-      plan+=("$step")
-      if ((r != row || c != column)) && ! walkable "$r" "$c"; then
-        ok=0
-        break
-      fi
+# The keys of a shortest path over earth and open cells from the miner into the
+# nearest deposit at most 20 steps away (searched breadth first, so rock, water
+# and the other deposits are walked around), which the starting money pays for
+# three times over. Sets deposit_row, deposit_col and chosen; fails when no
+# deposit is that near.
+choose_deposit() {
+  local -A came=()
+  local start=$((miner_row * 40 + miner_col)) depth here step next row column
+  local -a queue=("$start") further
+  came[$start]=start
+  capture
+  for ((depth = 0; depth < 20 && ${#queue[@]}; depth++)); do
+    further=()
+    for here in "${queue[@]}"; do
+      for step in Up Down Left Right; do
+        case $step in
+          Up) next=$((here - 40)) ;;
+          Down) next=$((here + 40)) ;;
+          Left) next=$((here - 1)) ;;
+          Right) next=$((here + 1)) ;;
+        esac
+        [[ -z ${came[$next]:-} ]] || continue
+        row=$((next / 40)) column=$((next % 40))
+        ((row >= 5 && row <= 22 && column >= 3 && column <= 33)) || continue
+        if [[ $(cell "$row" "$column") == "." ]]; then
+          came[$next]="$here $step"
+          deposit_row=$row deposit_col=$column
+          chosen=()
+          while [[ ${came[$next]} != start ]]; do
+            read -r next step <<< "${came[$next]}"
+            chosen=("$step" "${chosen[@]}")
+          done
+          return 0
+        fi
+        walkable "$row" "$column" || continue
+        came[$next]="$here $step"
+        further+=("$next")
+      done
     done
-    ((ok)) && return 0
+    queue=("${further[@]}")
   done
   return 1
-}
-
-# The nearest deposit with a clear path, at most 16 steps away, so that the
-# walk cannot spend the starting money.
-choose_deposit() {
-  local best=99 row column
-  capture
-  for ((row = 5; row <= 22; row++)); do
-    for ((column = 3; column <= 33; column++)); do
-      [[ $(cell "$row" "$column") == "." ]] || continue
-      local distance=$(((row > miner_row ? row - miner_row : miner_row - row) + (column > miner_col ? column - miner_col : miner_col - column)))
-      ((distance < best && distance <= 16)) || continue
-      if plan_path "$row" "$column"; then
-        best=$distance deposit_row=$row deposit_col=$column chosen=("${plan[@]}")
-      fi
-    done
-  done
-  ((best < 99))
 }
 
 # Out of the bank, along the surface row into the cage, down to a row with
