@@ -1,6 +1,7 @@
 #include "launch/Launch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::function<double()> monotonicSeconds() {
+  const auto start = std::chrono::steady_clock::now();
+  return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+}
+
 // A game on the real files, recorded when the command line asks for it.
 class GameRun : public Run {
  public:
@@ -40,19 +46,9 @@ class GameRun : public Run {
 
   int play(Platform& display, StatusLine*) override {
     if (!writer_) return playProgram(display, failure);
-    recording::RecordingPlatform recorder(display, *writer_);
-    Console console(recorder);
-    try {
-      const int status = runProgram(console, {}, [this, &recorder](const GameEnd& end) {
-        recorder.gameEnded(end.how, end.money);
-        if (!end.name.empty()) player_ = end.name;
-      });
-      failure = console.report();
-      return status;
-    } catch (const ProgramExit&) {
-      failure = console.notes();
-      throw;
-    }
+    return playRecorded(display, *writer_, monotonicSeconds(), failure, [this](const GameEnd& end) {
+      if (!end.name.empty()) player_ = end.name;
+    });
   }
 
   // After the back end is gone: the file complete, named for the player;
@@ -120,7 +116,7 @@ class ReplayRun : public Run {
       if (exitStatus != 0) failure = path_.string() + ": " + reportText(report);
       return exitStatus;
     } catch (const recording::Unusable& unusable) {
-      failure = unusableText(path_, unusable);
+      failure = unusableText(path_.string(), unusable);
       return exitUnusable;
     }
   }

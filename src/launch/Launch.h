@@ -6,7 +6,9 @@
 #include "console/Files.h"
 #include "console/Platform.h"
 #include "console/StatusLine.h"
+#include "game/Program.h"
 #include "launch/CommandLine.h"
+#include "recording/Recorder.h"
 
 namespace morvidan {
 
@@ -42,5 +44,9 @@ int launch(const char* name, int argc, char** argv, const PlayOn& play);
 // The whole program on a platform: its exit status; failure receives the
 // fatal message shown, if any.
 int playProgram(Platform& platform, std::string& failure);
+// The same, recorded by the writer; elapsed gives the keys' times (seconds
+// since the start), ended hears each game's end once it is written down.
+int playRecorded(Platform& platform, recording::Writer& writer, std::function<double()> elapsed, std::string& failure,
+                 const std::function<void(const GameEnd&)>& ended = {});
 
 }  // namespace morvidan

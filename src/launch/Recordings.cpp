@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <sstream>
 
 #include "console/Console.h"
 #include "game/Program.h"
@@ -23,11 +22,12 @@ using recording::Event;
 constexpr const char* recordingExtension = ".mvr";
 constexpr std::size_t longestNameInFile = 32;
 
+// Without the streams, which the page does without.
 std::string gameText(std::size_t number, const ReplayReport::Game& game) {
-  std::ostringstream text;
-  text << "game " << number << ": " << game.how << ' ' << game.money << ", " << game.turns << " turns";
-  if (!game.matches()) text << "; the recording says " << game.recordedHow << ' ' << game.recordedMoney;
-  return text.str();
+  std::string text = "game " + std::to_string(number) + ": " + game.how + " " + std::to_string(game.money) + ", " +
+                     std::to_string(game.turns) + " turns";
+  if (!game.matches()) text += "; the recording says " + game.recordedHow + " " + std::to_string(game.recordedMoney);
+  return text;
 }
 
 bool allMatch(const ReplayReport& report) {
@@ -38,6 +38,10 @@ bool allMatch(const ReplayReport& report) {
 
 ReplayReport replayRecording(std::istream& in, recording::Pace* pace, std::uint64_t readingsAllowed) {
   recording::Reader reader(in, readingsAllowed);
+  return replayRecording(reader, pace);
+}
+
+ReplayReport replayRecording(recording::Reader& reader, recording::Pace* pace) {
   recording::ReplayPlatform replay(reader, pace);
   Console console(replay);
   ReplayReport report;
@@ -91,8 +95,8 @@ int reportStatus(const ReplayReport& report) {
   return 1;
 }
 
-std::string unusableText(const fs::path& file, const recording::Unusable& unusable) {
-  std::string text = file.string() + ": ";
+std::string unusableText(std::string_view file, const recording::Unusable& unusable) {
+  std::string text = std::string(file) + ": ";
   if (unusable.line > 0) text += "line " + std::to_string(unusable.line) + ": ";
   return text + unusable.reason;
 }
@@ -109,7 +113,7 @@ std::string refusalOf(const fs::path& file) {
   try {
     recording::checkRecording(in);
   } catch (const recording::Unusable& unusable) {
-    return unusableText(file, unusable);
+    return unusableText(file.string(), unusable);
   }
   return {};
 }
@@ -125,7 +129,7 @@ int verifyRecording(std::string_view program, const fs::path& file, std::ostream
     out << reportText(report) << std::flush;
     return reportStatus(report);
   } catch (const recording::Unusable& unusable) {
-    errors << program << ": " << unusableText(file, unusable) << "\n";
+    errors << program << ": " << unusableText(file.string(), unusable) << "\n";
     return exitUnusable;
   }
 }

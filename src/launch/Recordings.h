@@ -33,6 +33,7 @@ struct ReplayReport {
 // recording::Unusable for a line that holds no event.
 ReplayReport replayRecording(std::istream& in, recording::Pace* pace = nullptr,
                              std::uint64_t readingsAllowed = recording::mostReadings);
+ReplayReport replayRecording(recording::Reader& reader, recording::Pace* pace = nullptr);
 
 // One line per game, then "verified" or what differs: what --verify prints.
 std::string reportText(const ReplayReport& report);
@@ -45,7 +46,7 @@ inline constexpr int exitUnusable = 2;
 // Why a file cannot be used as a recording ("FILE: line N: reason"), empty
 // when it can: not a plain file, unreadable, a line that holds no event, no game.
 std::string refusalOf(const std::filesystem::path& file);
-std::string unusableText(const std::filesystem::path& file, const recording::Unusable& unusable);
+std::string unusableText(std::string_view file, const recording::Unusable& unusable);
 
 // --verify FILE: the report on `out`, a refusal on `errors` after "program: ".
 int verifyRecording(std::string_view program, const std::filesystem::path& file, std::ostream& out,

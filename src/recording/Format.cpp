@@ -4,11 +4,10 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "console/KeyCodes.h"
 #include "console/RuntimeError.h"
+#include "recording/Numbers.h"
 
 namespace morvidan::recording {
 
@@ -108,18 +107,12 @@ std::optional<std::string> unescaped(std::string_view word) {
   return text;
 }
 
-// printf's, as every library has it: the floating-point to_chars is not in all.
-std::string printed(const char* format, double value) {
-  std::array<char, 64> text{};
-  const int length = std::snprintf(text.data(), text.size(), format, value);
-  return std::string(text.data(), static_cast<std::size_t>(std::max(length, 0)));
+// Whole milliseconds, as a reader rounds them: no floating-point text needed.
+std::string seconds(double value) {
+  const long long milliseconds = std::llround(std::max(value, 0.0) * 1000);
+  std::string fraction = std::to_string(milliseconds % 1000);
+  return std::to_string(milliseconds / 1000) + "." + std::string(3 - fraction.size(), '0') + fraction;
 }
-
-// Enough digits to read back as the same number; a reading, a float's value,
-// needs no more than it has.
-std::string number(double value) { return printed("%.17g", value); }
-
-std::string seconds(double value) { return printed("%.3f", value); }
 
 std::string outcome(const Event& event) {
   if (!event.error) return "ok";
@@ -162,11 +155,7 @@ std::optional<double> decimal(std::string_view word) {
   if (word.empty() || word.size() > longestNumber) return std::nullopt;
   if (word.find_first_not_of("0123456789.e+-") != std::string_view::npos) return std::nullopt;
   if (word[0] < '0' || word[0] > '9') return std::nullopt;
-  const std::string text(word);
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return decimalValue(std::string(word));
 }
 
 // Reads a line's words; the first failure is kept as the reason.
@@ -275,7 +264,7 @@ std::string formatEvent(const Event& event) {
     return event.count == 1 ? line : line + " " + std::to_string(event.count);
   };
   switch (event.kind) {
-    case Event::Kind::clock: return counted("clock " + number(event.value));
+    case Event::Kind::clock: return counted("clock " + decimalText(event.value));
     case Event::Kind::key: return "key " + seconds(event.value) + " " + keyWord(event.text);
     case Event::Kind::none: return counted("none");
     case Event::Kind::read:

@@ -1,5 +1,6 @@
 #include "recording/Reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -11,10 +12,32 @@ bool isLineByte(unsigned char byte) { return byte >= ' ' && byte < 0x7f; }
 
 }  // namespace
 
-Reader::Reader(std::istream& in, std::uint64_t readingsAllowed) : in_(in), readingsAllowed_(readingsAllowed) {
+std::size_t StreamSource::read(char* buffer, std::size_t size) {
+  if (!in_) return 0;
+  in_.read(buffer, static_cast<std::streamsize>(size));
+  return static_cast<std::size_t>(in_.gcount());
+}
+
+std::size_t TextSource::read(char* buffer, std::size_t size) {
+  const std::size_t taken = std::min(size, bytes_.size());
+  std::memcpy(buffer, bytes_.data(), taken);
+  bytes_.remove_prefix(taken);
+  return taken;
+}
+
+Reader::Reader(Source& in, std::uint64_t readingsAllowed) : in_(in), readingsAllowed_(readingsAllowed) {
+  readHeader();
+}
+
+Reader::Reader(std::istream& in, std::uint64_t readingsAllowed)
+    : stream_(std::make_unique<StreamSource>(in)), in_(*stream_), readingsAllowed_(readingsAllowed) {
+  readHeader();
+}
+
+void Reader::readHeader() {
   std::string header;
   if (!readLine(header)) {
-    if (in_.bad()) refuse("cannot be read");
+    if (in_.failed()) refuse("cannot be read");
     refuse(line_ == 0 ? "an empty file, not a recording" : "not a morvidan recording (one line without its end)");
   }
   const std::string start = std::string(magic) + " ";
@@ -35,11 +58,11 @@ void Reader::refuse(std::string reason) const { throw Unusable{line_, std::move(
 
 bool Reader::fill() {
   if (at_ < filled_) return true;
-  if (!in_) return false;
-  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  filled_ = static_cast<std::size_t>(in_.gcount());
+  if (ended_) return false;
+  filled_ = in_.read(buffer_.data(), buffer_.size());
   at_ = 0;
-  return filled_ > 0;
+  ended_ = filled_ == 0;
+  return !ended_;
 }
 
 bool Reader::readLine(std::string& line) {
@@ -80,11 +103,16 @@ std::optional<Event> Reader::next() {
     }
     return event;
   }
-  if (in_.bad()) refuse("cannot be read to its end");
+  if (in_.failed()) refuse("cannot be read to its end");
   return std::nullopt;
 }
 
 Contents checkRecording(std::istream& in) {
+  StreamSource source(in);
+  return checkRecording(source);
+}
+
+Contents checkRecording(Source& in) {
   Reader reader(in);
   Contents contents;
   while (std::optional<Event> event = reader.next()) {

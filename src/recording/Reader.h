@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "recording/Format.h"
 
@@ -23,11 +25,43 @@ struct Unusable {
 // empty loop, so this bounds the time any file's replay takes.
 inline constexpr std::uint64_t mostReadings = 32'000'000;
 
+// Where a reader takes a recording's bytes from: a file's stream, or bytes
+// already in memory (the page's, which does without the streams).
+class Source {
+ public:
+  virtual ~Source() = default;
+  // Up to `size` more bytes into `buffer`: how many, 0 at the end.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // The source could not be read.
+  virtual bool failed() const = 0;
+};
+
+class StreamSource : public Source {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  std::size_t read(char* buffer, std::size_t size) override;
+  bool failed() const override { return in_.bad(); }
+
+ private:
+  std::istream& in_;
+};
+
+class TextSource : public Source {
+ public:
+  explicit TextSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read(char* buffer, std::size_t size) override;
+  bool failed() const override { return false; }
+
+ private:
+  std::string_view bytes_;
+};
+
 // The events of a recording one by one, from the header on; memory stays
 // bounded by the longest line whatever the file holds.
 class Reader {
  public:
   // Reads the header; throws Unusable when it is not a recording of this version.
+  explicit Reader(Source& in, std::uint64_t readingsAllowed = mostReadings);
   explicit Reader(std::istream& in, std::uint64_t readingsAllowed = mostReadings);
 
   // The next event, none at the end; throws Unusable for a line that holds none.
@@ -42,8 +76,11 @@ class Reader {
   [[noreturn]] void refuse(std::string reason) const;
   // More of the file into the buffer when it is used up; false at the end.
   bool fill();
+  void readHeader();
 
-  std::istream& in_;
+  std::unique_ptr<StreamSource> stream_;
+  Source& in_;
+  bool ended_ = false;
   std::array<char, 64 * 1024> buffer_{};
   std::size_t at_ = 0;
   std::size_t filled_ = 0;
@@ -62,6 +99,7 @@ struct Contents {
 };
 // Throws Unusable for any line that holds no event, and for a file with no
 // game in it (no table read, no key, no end).
+Contents checkRecording(Source& in);
 Contents checkRecording(std::istream& in);
 
 }  // namespace morvidan::recording

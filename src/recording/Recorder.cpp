@@ -1,7 +1,5 @@
 #include "recording/Recorder.h"
 
-#include <chrono>
-
 namespace morvidan::recording {
 
 namespace {
@@ -21,15 +19,22 @@ Event eventOf(Event::Kind kind, std::string text = {}) {
   return event;
 }
 
-std::function<double()> monotonicSeconds() {
-  const auto start = std::chrono::steady_clock::now();
-  return [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-}
-
 }  // namespace
 
-Writer::Writer(std::ostream& out, std::string_view origin) : out_(out) {
-  out_ << magic << ' ' << formatVersion << ' ' << origin << '\n';
+Writer::Writer(Sink& out, std::string_view origin) : out_(out) { writeHeader(origin); }
+
+Writer::Writer(std::ostream& out, std::string_view origin)
+    : stream_(std::make_unique<StreamSink>(out)), out_(*stream_) {
+  writeHeader(origin);
+}
+
+void Writer::writeHeader(std::string_view origin) {
+  writeLine(std::string(magic) + " " + std::to_string(formatVersion) + " " + std::string(origin));
+}
+
+void Writer::writeLine(std::string line) {
+  line += '\n';
+  out_.write(line);
 }
 
 Writer::~Writer() { flush(); }
@@ -46,12 +51,12 @@ void Writer::add(const Event& event) {
     running_ = true;
     return;
   }
-  out_ << formatEvent(event) << '\n';
+  writeLine(formatEvent(event));
 }
 
 void Writer::writeRun() {
   if (!running_) return;
-  out_ << formatEvent(run_) << '\n';
+  writeLine(formatEvent(run_));
   running_ = false;
 }
 
@@ -94,7 +99,7 @@ RecordingPlatform::RecordingPlatform(Platform& inner, Writer& writer, std::funct
     : inner_(inner),
       writer_(writer),
       files_(inner.files(), writer),
-      elapsed_(elapsed ? std::move(elapsed) : monotonicSeconds()) {}
+      elapsed_(std::move(elapsed)) {}
 
 void RecordingPlatform::gameEnded(std::string_view how, long long money) {
   Event end = eventOf(Event::Kind::end, std::string(how));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -10,11 +11,35 @@
 
 namespace morvidan::recording {
 
+// Where a writer's lines go: a file's stream, or the page's memory (which
+// does without the streams).
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual void write(std::string_view text) = 0;
+  // What was written so far on its way.
+  virtual void flush() = 0;
+  // False once a write failed.
+  virtual bool good() const = 0;
+};
+
+class StreamSink : public Sink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  void write(std::string_view text) override { out_.write(text.data(), static_cast<std::streamsize>(text.size())); }
+  void flush() override { out_.flush(); }
+  bool good() const override { return out_.good(); }
+
+ private:
+  std::ostream& out_;
+};
+
 // Writes a recording as the game goes: the header at once, then each event.
 // Readings of one value in a row, and nones in a row, go on one line.
 class Writer {
  public:
   // origin: the program and its version, for the header.
+  Writer(Sink& out, std::string_view origin);
   Writer(std::ostream& out, std::string_view origin);
   ~Writer();
   Writer(const Writer&) = delete;
@@ -27,9 +52,12 @@ class Writer {
   bool good() const;
 
  private:
+  void writeHeader(std::string_view origin);
   void writeRun();
+  void writeLine(std::string line);
 
-  std::ostream& out_;
+  std::unique_ptr<StreamSink> stream_;
+  Sink& out_;
   Event run_;
   bool running_ = false;
 };
@@ -73,9 +101,8 @@ class RecordingFiles : public FileSystem {
 // every file result. The game plays on it exactly as on the back end.
 class RecordingPlatform : public Platform {
  public:
-  // elapsed: seconds since the start, for the keys' times; the monotonic
-  // clock when not given.
-  RecordingPlatform(Platform& inner, Writer& writer, std::function<double()> elapsed = {});
+  // elapsed: seconds since the start, for the keys' times.
+  RecordingPlatform(Platform& inner, Writer& writer, std::function<double()> elapsed);
 
   // A game's end, as the game tells it: written and flushed at once.
   void gameEnded(std::string_view how, long long money);
