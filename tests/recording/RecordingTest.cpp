@@ -191,6 +191,63 @@ TEST(RecordingReader, ALastLineWithoutItsEndIsNotRead) {
   }
 }
 
+// Bytes in memory read as the same events as a stream of them, whatever
+// block the source hands over.
+TEST(RecordingReader, BytesInMemoryReadAsTheirStream) {
+  std::string bytes = recordBotRun(BotPlan{}).recording;
+  // Comments after the header: more than one block of the reader's.
+  const std::string comment = "# " + std::string(500, 'x') + "\n";
+  for (int copy = 0; copy < 150; ++copy) bytes.insert(bytes.find('\n') + 1, comment);
+  std::istringstream in(bytes);
+  recording::Reader fromStream(in);
+  recording::TextSource source(bytes);
+  recording::Reader fromMemory(source);
+  long events = 0;
+  for (;;) {
+    const std::optional<Event> streamed = fromStream.next();
+    const std::optional<Event> kept = fromMemory.next();
+    ASSERT_EQ(streamed.has_value(), kept.has_value());
+    if (!streamed) break;
+    EXPECT_EQ(recording::formatEvent(*streamed), recording::formatEvent(*kept));
+    ++events;
+  }
+  EXPECT_GT(events, 400);
+  EXPECT_EQ(fromStream.line(), fromMemory.line());
+}
+
+// A key's time in whole milliseconds, rounded to the nearest, as a reader keeps it.
+TEST(RecordingFormat, AKeysSecondsAreWholeMilliseconds) {
+  const struct {
+    double seconds;
+    const char* line;
+  } cases[] = {{0, "key 0.000 up"},          {0.0004, "key 0.000 up"},     {0.0006, "key 0.001 up"},
+               {8.005, "key 8.005 up"},      {9.9996, "key 10.000 up"},    {61.07, "key 61.070 up"},
+               {123456.789, "key 123456.789 up"}, {-1, "key 0.000 up"}};
+  for (const auto& c : cases) {
+    const std::string line = recording::formatEvent(eventOf(Kind::key, c.seconds, 1, extendedKey(scanCode::up)));
+    EXPECT_EQ(line, c.line) << c.seconds;
+  }
+}
+
+// A recording's lines into a sink of the caller's, the header first.
+TEST(RecordingWriter, PutsItsLinesIntoAnySink) {
+  struct Lines : recording::Sink {
+    std::string text;
+    int flushes = 0;
+    void write(std::string_view more) override { text += more; }
+    void flush() override { ++flushes; }
+    bool good() const override { return true; }
+  } sink;
+  {
+    recording::Writer writer(sink, "test 1");
+    writer.add(eventOf(Kind::clock, 5, 1, {}));
+    writer.add(eventOf(Kind::clock, 5, 1, {}));
+    writer.add(eventOf(Kind::key, 1, 1, "a"));
+  }
+  EXPECT_EQ(sink.text, "morvidan-recording 1 test 1\nclock 5 2\nkey 1.000 a\n");
+  EXPECT_EQ(sink.flushes, 1);
+}
+
 ReplayReport replayOf(const std::string& recording, recording::Pace* pace = nullptr) {
   std::istringstream in(recording);
   return replayRecording(in, pace);
