@@ -21,6 +21,15 @@ class Platform {
   // Returns once a key is buffered, without spending CPU meanwhile; the
   // screen stays presented (and a window responsive) while it waits.
   virtual void waitForKey(const Screen& screen) = 0;
+  // The same wait, given up after about `seconds` (late rather than early
+  // does no harm): whether a key is buffered. A back end that cannot end such
+  // a wait early says false at once, so that what waits for the player to
+  // pause does it now.
+  virtual bool waitForKeyWithin(const Screen& screen, double seconds) {
+    (void)screen;
+    (void)seconds;
+    return false;
+  }
   // A timed wait; keys arriving meanwhile stay buffered in order.
   virtual void wait(const Screen& screen, double seconds) = 0;
   // Handles pending input and window events during a busy loop.

@@ -27,6 +27,11 @@ void HeadlessPlatform::waitForKey(const Screen& screen) {
   if (keys_.empty()) throw ScriptEnded{};
 }
 
+bool HeadlessPlatform::waitForKeyWithin(const Screen& screen, double) {
+  present(screen);
+  return !keys_.empty();
+}
+
 void HeadlessPlatform::wait(const Screen& screen, double seconds) {
   if (watch) watch(screen);
   present(screen);

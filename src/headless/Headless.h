@@ -55,6 +55,8 @@ class HeadlessPlatform : public Platform {
   void present(const Screen& screen) override;
   std::string takeKey() override;
   void waitForKey(const Screen& screen) override;
+  // Keys typed ahead come within any wait; whenIdle's only after a pause.
+  bool waitForKeyWithin(const Screen& screen, double seconds) override;
   void wait(const Screen& screen, double seconds) override;
   void pump(const Screen& screen) override;
   double clockSeconds() override;

@@ -40,6 +40,7 @@ void Writer::writeLine(std::string line) {
 Writer::~Writer() { flush(); }
 
 void Writer::add(const Event& event) {
+  unflushed_ = true;
   const bool runs = event.kind == Event::Kind::clock || event.kind == Event::Kind::none;
   if (running_ && runs && run_.kind == event.kind && run_.value == event.value && run_.count < longestRun) {
     ++run_.count;
@@ -63,6 +64,7 @@ void Writer::writeRun() {
 void Writer::flush() {
   writeRun();
   out_.flush();
+  unflushed_ = false;
 }
 
 bool Writer::good() const { return out_.good(); }
@@ -121,9 +123,10 @@ std::string RecordingPlatform::takeKey() {
 }
 
 // The game waits for the player: what was played so far is in the file
-// should the program be killed meanwhile.
+// should the program be killed meanwhile. Not at every key of a walk, whose
+// steps would each cost a write to the disk besides the terminal's.
 void RecordingPlatform::waitForKey(const Screen& screen) {
-  writer_.flush();
+  if (writer_.holdsUnflushed() && !inner_.waitForKeyWithin(screen, pauseSeconds)) writer_.flush();
   inner_.waitForKey(screen);
 }
 

@@ -48,6 +48,8 @@ class Writer {
   void add(const Event& event);
   // Everything so far into the file.
   void flush();
+  // Events added since the last flush.
+  bool holdsUnflushed() const { return unflushed_; }
   // False once a write failed: the rest of the run is not recorded.
   bool good() const;
 
@@ -60,6 +62,7 @@ class Writer {
   Sink& out_;
   Event run_;
   bool running_ = false;
+  bool unflushed_ = false;
 };
 
 // The files of a back end, every result written down as the game gets it.
@@ -98,11 +101,15 @@ class RecordingFiles : public FileSystem {
 
 // Any back end, with what the game receives through it written down: the keys
 // it takes and when, the lookups that found none, every clock reading and
-// every file result. The game plays on it exactly as on the back end.
+// every file result. The game plays on it exactly as on the back end. What
+// was played goes into the file once the player pauses (pauseSeconds without
+// a key, where the back end can tell) and at each game's end.
 class RecordingPlatform : public Platform {
  public:
   // elapsed: seconds since the start, for the keys' times.
   RecordingPlatform(Platform& inner, Writer& writer, std::function<double()> elapsed);
+
+  static constexpr double pauseSeconds = 0.25;
 
   // A game's end, as the game tells it: written and flushed at once.
   void gameEnded(std::string_view how, long long money);
@@ -110,6 +117,9 @@ class RecordingPlatform : public Platform {
   void present(const Screen& screen) override { inner_.present(screen); }
   std::string takeKey() override;
   void waitForKey(const Screen& screen) override;
+  bool waitForKeyWithin(const Screen& screen, double seconds) override {
+    return inner_.waitForKeyWithin(screen, seconds);
+  }
   void wait(const Screen& screen, double seconds) override { inner_.wait(screen, seconds); }
   void pump(const Screen& screen) override { inner_.pump(screen); }
   double clockSeconds() override;

@@ -59,6 +59,13 @@ void TerminalInput::waitUntil(std::optional<Clock::time_point> deadline, int wak
   sleep(deadline, wakeUp, true);
 }
 
+void TerminalInput::waitAtMost(double seconds, int wakeUp) {
+  const auto length = std::chrono::ceil<std::chrono::nanoseconds>(std::chrono::duration<double>(seconds));
+  const auto whole = std::chrono::floor<std::chrono::seconds>(length);
+  const timespec longest{static_cast<time_t>(whole.count()), static_cast<long>((length - whole).count())};
+  sleep(std::nullopt, wakeUp, true, &longest);
+}
+
 // clock_nanosleep is never resumed after a handler, whatever SA_RESTART says.
 void TerminalInput::sleepUntil(Clock::time_point deadline, int wakeUp) {
   if (watching()) {
@@ -70,12 +77,13 @@ void TerminalInput::sleepUntil(Clock::time_point deadline, int wakeUp) {
 }
 
 // A descriptor poll is not to watch is given as -1, which it passes over.
-void TerminalInput::sleep(std::optional<Clock::time_point> deadline, int wakeUp, bool watchInput) {
+void TerminalInput::sleep(std::optional<Clock::time_point> deadline, int wakeUp, bool watchInput,
+                          const timespec* longest) {
   int terminal = watchInput ? descriptor_ : -1;
   std::array<pollfd, 3> watched = {{{terminal, POLLIN, 0}, {wakeUp, POLLIN, 0}, {timer_, POLLIN, 0}}};
   std::optional<Clock::time_point> wake = wakeTime(deadline);
   nfds_t count = wake && arm(*wake) ? 3 : 2;
-  int ready = ppoll(watched.data(), count, nullptr, nullptr);
+  int ready = ppoll(watched.data(), count, longest, nullptr);
   if (ready > 0 && watched[1].revents != 0) drainPipe(wakeUp);
   short input = ready > 0 ? watched[0].revents : 0;
   if ((input & (POLLERR | POLLNVAL)) != 0) lost_ = true;

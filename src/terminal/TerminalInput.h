@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ class TerminalInput {
   // passed, by no more than the kernel's timer slack; never before, unless
   // woken. Then reads.
   void waitUntil(std::optional<Clock::time_point> deadline, int wakeUp);
+  // The same without a deadline, given up after about `seconds` by ppoll's
+  // own timeout: later by up to 0.1%, but no timer to set at each wait.
+  void waitAtMost(double seconds, int wakeUp);
   // The same for a timed wait that keys do not end: what is typed meanwhile
   // stays in the terminal's own buffer, in order, and the input is watched
   // only while it must be (see watching), so that a key costs no wake-up in
@@ -53,7 +57,8 @@ class TerminalInput {
   std::deque<std::string>& keys() { return keys_; }
 
  private:
-  void sleep(std::optional<Clock::time_point> deadline, int wakeUp, bool watchInput);
+  void sleep(std::optional<Clock::time_point> deadline, int wakeUp, bool watchInput,
+             const timespec* longest = nullptr);
   bool arm(Clock::time_point wake);
   void readAvailable();
   void readReady();

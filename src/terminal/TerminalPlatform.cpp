@@ -322,6 +322,16 @@ void TerminalPlatform::waitForKey(const Screen& screen) {
   }
 }
 
+bool TerminalPlatform::waitForKeyWithin(const Screen& screen, double seconds) {
+  present(screen);
+  TerminalInput& input = session_->input;
+  if (input.keys().empty()) {
+    input.waitAtMost(seconds, session_->wakeUp.readEnd());
+    present(screen);
+  }
+  return !input.keys().empty();
+}
+
 void TerminalPlatform::wait(const Screen& screen, double seconds) {
   Deadline deadline = Deadline::after(seconds);
   present(screen);

@@ -36,6 +36,7 @@ class TerminalPlatform : public Platform, public StatusLine {
   void present(const Screen& screen) override;
   std::string takeKey() override;
   void waitForKey(const Screen& screen) override;
+  bool waitForKeyWithin(const Screen& screen, double seconds) override;
   void wait(const Screen& screen, double seconds) override;
   void pump(const Screen& screen) override;
   double clockSeconds() override;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -309,6 +310,68 @@ TEST(RecordedRun, TheJournalOfUnsavedWinnersIsTheBackEndsOwn) {
   EXPECT_EQ(files.journalName("MORVIDAN.SCR"), "MORVIDAN.SCR.journal");
   files.removeJournal("MORVIDAN.SCR");
   EXPECT_EQ(memory.files.count("MORVIDAN.SCR.journal"), 0U);
+}
+
+// A file's bytes as far as its stream was flushed.
+class FlushedText : public std::stringbuf {
+ public:
+  const std::string& flushed() const { return flushed_; }
+
+ protected:
+  int sync() override {
+    flushed_ = str();
+    return 0;
+  }
+
+ private:
+  std::string flushed_;
+};
+
+// A back end that cannot end a wait early, as the base class has it.
+class UntimedHeadless : public HeadlessPlatform {
+ public:
+  bool waitForKeyWithin(const Screen& screen, double seconds) override {
+    return Platform::waitForKeyWithin(screen, seconds);
+  }
+};
+
+// Keys typed ahead come within a pause; the one whenIdle types comes after
+// the player paused, when everything played so far must be in the file. A
+// back end that cannot tell a pause has the file flushed at every wait.
+TEST(RecordedRun, WhatWasPlayedIsInTheFileOnceThePlayerPauses) {
+  const std::string header = "morvidan-recording 1 test\n";
+  const std::string walk = "key 1.500 right\nkey 1.500 left\n";
+  struct Case {
+    std::string name;
+    std::unique_ptr<HeadlessPlatform> display;
+    std::string flushedDuringTheWalk;
+  };
+  Case cases[] = {
+      {"a back end that tells a pause", std::make_unique<HeadlessPlatform>(), ""},
+      {"one that cannot", std::make_unique<UntimedHeadless>(), header + "key 1.500 right\n"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlushedText file;
+    std::ostream out(&file);
+    recording::Writer writer(out, "test");
+    recording::RecordingPlatform recorder(*c.display, writer, [] { return 1.5; });
+    const Screen screen;
+    c.display->typeEach({keys::right, keys::left});
+    for (int step = 0; step < 2; ++step) {
+      recorder.waitForKey(screen);
+      EXPECT_FALSE(recorder.takeKey().empty());
+    }
+    EXPECT_EQ(file.flushed(), c.flushedDuringTheWalk);
+    std::string flushedWhenIdle;
+    c.display->whenIdle = [&](HeadlessPlatform& display) {
+      flushedWhenIdle = file.flushed();
+      display.type(keys::up);
+    };
+    recorder.waitForKey(screen);
+    EXPECT_EQ(flushedWhenIdle, header + walk);
+    EXPECT_EQ(recorder.takeKey(), keys::up);
+  }
 }
 
 TEST(RecordedRun, WaitsForAnotherGamesLockAreRecorded) {
