@@ -108,10 +108,16 @@ std::optional<std::string> unescaped(std::string_view word) {
 }
 
 // Whole milliseconds, as a reader rounds them: no floating-point text needed.
-std::string seconds(double value) {
+void appendSeconds(std::string& line, double value) {
   const long long milliseconds = std::llround(std::max(value, 0.0) * 1000);
-  std::string fraction = std::to_string(milliseconds % 1000);
-  return std::to_string(milliseconds / 1000) + "." + std::string(3 - fraction.size(), '0') + fraction;
+  char digits[24];
+  char* end = std::to_chars(digits, digits + sizeof digits, milliseconds / 1000).ptr;
+  const int fraction = static_cast<int>(milliseconds % 1000);
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + fraction / 100);
+  *end++ = static_cast<char>('0' + fraction / 10 % 10);
+  *end++ = static_cast<char>('0' + fraction % 10);
+  line.append(digits, end);
 }
 
 std::string outcome(const Event& event) {
@@ -259,13 +265,29 @@ bool parseEnd(Words& words, Event& event) {
 
 }  // namespace
 
+// A key, the line of every step, is put together in place: no text of its own.
+void appendEvent(std::string& line, const Event& event) {
+  if (event.kind != Event::Kind::key) {
+    line += formatEvent(event);
+    return;
+  }
+  line += "key ";
+  appendSeconds(line, event.value);
+  line += ' ';
+  appendKeyWord(line, event.text);
+}
+
 std::string formatEvent(const Event& event) {
   auto counted = [&event](std::string line) {
     return event.count == 1 ? line : line + " " + std::to_string(event.count);
   };
   switch (event.kind) {
     case Event::Kind::clock: return counted("clock " + decimalText(event.value));
-    case Event::Kind::key: return "key " + seconds(event.value) + " " + keyWord(event.text);
+    case Event::Kind::key: {
+      std::string line;
+      appendEvent(line, event);
+      return line;
+    }
     case Event::Kind::none: return counted("none");
     case Event::Kind::read:
       if (event.error) return "read " + outcome(event);
@@ -316,12 +338,25 @@ std::optional<Event> parseEvent(std::string_view line, LineError& error) {
   return event;
 }
 
-std::string keyWord(std::string_view key) {
+void appendKeyWord(std::string& line, std::string_view key) {
   for (const NamedKey& named : namedKeys()) {
-    if (named.key == key) return std::string(named.word);
+    if (named.key == key) {
+      line += named.word;
+      return;
+    }
   }
-  if (key.size() == 1 && plainByte(static_cast<unsigned char>(key[0]))) return std::string(key);
-  return "#" + hex(key);
+  if (key.size() == 1 && plainByte(static_cast<unsigned char>(key[0]))) {
+    line += key;
+    return;
+  }
+  line += '#';
+  line += hex(key);
+}
+
+std::string keyWord(std::string_view key) {
+  std::string word;
+  appendKeyWord(word, key);
+  return word;
 }
 
 std::optional<std::string> keyOfWord(std::string_view word) {

@@ -34,6 +34,8 @@ struct Event {
 
 // The line of an event, without its line end.
 std::string formatEvent(const Event& event);
+// The same line put at the end of `line`.
+void appendEvent(std::string& line, const Event& event);
 
 // A line that does not read as an event: why.
 struct LineError {
@@ -49,6 +51,7 @@ inline constexpr std::uint64_t longestRun = 10'000'000;
 
 // A key's text as pollKey gives it, in one word: "up", "esc", "a", "#003b"...
 std::string keyWord(std::string_view key);
+void appendKeyWord(std::string& line, std::string_view key);
 std::optional<std::string> keyOfWord(std::string_view word);
 // The arrows: the game's steps.
 bool isArrowKey(std::string_view key);

@@ -29,12 +29,24 @@ Writer::Writer(std::ostream& out, std::string_view origin)
 }
 
 void Writer::writeHeader(std::string_view origin) {
-  writeLine(std::string(magic) + " " + std::to_string(formatVersion) + " " + std::string(origin));
+  pending_.reserve(2 * sentAt);
+  pending_ += std::string(magic) + " " + std::to_string(formatVersion) + " " + std::string(origin);
+  endLine();
 }
 
-void Writer::writeLine(std::string line) {
-  line += '\n';
-  out_.write(line);
+void Writer::writeEvent(const Event& event) {
+  appendEvent(pending_, event);
+  endLine();
+}
+
+void Writer::endLine() {
+  pending_ += '\n';
+  if (pending_.size() >= sentAt) send();
+}
+
+void Writer::send() {
+  out_.write(pending_);
+  pending_.clear();
 }
 
 Writer::~Writer() { flush(); }
@@ -52,17 +64,18 @@ void Writer::add(const Event& event) {
     running_ = true;
     return;
   }
-  writeLine(formatEvent(event));
+  writeEvent(event);
 }
 
 void Writer::writeRun() {
   if (!running_) return;
-  writeLine(formatEvent(run_));
+  writeEvent(run_);
   running_ = false;
 }
 
 void Writer::flush() {
   writeRun();
+  send();
   out_.flush();
   unflushed_ = false;
 }

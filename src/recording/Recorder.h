@@ -56,10 +56,16 @@ class Writer {
  private:
   void writeHeader(std::string_view origin);
   void writeRun();
-  void writeLine(std::string line);
+  void writeEvent(const Event& event);
+  void endLine();
+  void send();
 
   std::unique_ptr<StreamSink> stream_;
   Sink& out_;
+  // The lines not yet given to the sink, gathered so that a step's line
+  // costs no call into the streams; they go at a flush or once this many.
+  static constexpr std::size_t sentAt = 4096;
+  std::string pending_;
   Event run_;
   bool running_ = false;
   bool unflushed_ = false;

@@ -61,11 +61,36 @@ TerminalStrings TerminalStrings::ofTerminal() {
   return strings;
 }
 
-TerminalWriter::TerminalWriter(TerminalStrings strings) : strings_(std::move(strings)) {}
+void FormattedStrings::keep(int firsts, int seconds) {
+  firsts_ = firsts;
+  seconds_ = seconds;
+  strings_.assign(static_cast<std::size_t>(firsts) * static_cast<std::size_t>(seconds), std::string());
+}
+
+const std::string& FormattedStrings::at(int first, int second) {
+  if (capability_.empty()) return capability_;
+  const bool kept = first >= 0 && first < firsts_ && second >= 0 && second < seconds_;
+  std::string& made = kept ? strings_[static_cast<std::size_t>(first) * seconds_ + second] : outside_;
+  if (made.empty() || !kept) made = withoutPadding(tiparm(capability_.c_str(), first, second));
+  return made;
+}
+
+// The colours a terminal may name.
+constexpr int mostColours = 256;
+
+TerminalWriter::TerminalWriter(TerminalStrings strings) : strings_(std::move(strings)) {
+  foreground_.keep(mostColours);
+  background_.keep(mostColours);
+}
 
 void TerminalWriter::resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
+  cursorAddress_.keep(rows, columns);
+  cursorLeftBy_.keep(columns + 1);
+  cursorRight_.keep(columns + 1);
+  columnAddress_.keep(columns);
+  rowAddress_.keep(rows);
   forget();
 }
 
@@ -117,30 +142,22 @@ std::string TerminalWriter::take() {
 // The cheapest way there the description offers, an absolute move as the fallback.
 void TerminalWriter::moveTo(int row, int column) {
   if (row == row_ && column == column_) return;
-  const std::string* best = &formatted(strings_.cursorAddress, row, column);
+  const std::string* best = &cursorAddress_.at(row, column);
   auto consider = [&best](const std::string& candidate) {
     if (!candidate.empty() && candidate.size() < best->size()) best = &candidate;
   };
   if (row == row_ && column_ >= 0) {
     if (column == column_ - 1) consider(strings_.cursorLeft);
     if (column < column_ && !strings_.cursorLeftBy.empty()) {
-      consider(formatted(strings_.cursorLeftBy, column_ - column));
+      consider(cursorLeftBy_.at(column_ - column));
     }
-    if (column > column_ && !strings_.cursorRight.empty()) consider(formatted(strings_.cursorRight, column - column_));
-    if (!strings_.columnAddress.empty()) consider(formatted(strings_.columnAddress, column));
+    if (column > column_ && !strings_.cursorRight.empty()) consider(cursorRight_.at(column - column_));
+    if (!strings_.columnAddress.empty()) consider(columnAddress_.at(column));
   }
-  if (column == column_ && row_ >= 0 && !strings_.rowAddress.empty()) consider(formatted(strings_.rowAddress, row));
+  if (column == column_ && row_ >= 0 && !strings_.rowAddress.empty()) consider(rowAddress_.at(row));
   out_ += *best;
   row_ = row;
   column_ = column;
-}
-
-// tiparm formats through printf, which costs more than all else a cell
-// takes; the moves and colours of a game come back again and again.
-const std::string& TerminalWriter::formatted(const std::string& capability, int first, int second) {
-  auto [place, added] = formatted_.try_emplace({&capability, first, second});
-  if (added) place->second = withoutPadding(tiparm(capability.c_str(), first, second));
-  return place->second;
 }
 
 void TerminalWriter::use(const Pen& pen) {
@@ -160,18 +177,15 @@ void TerminalWriter::use(const Pen& pen) {
   if (pen.bold && !now.bold) send(strings_.bold);
   if (pen.blink && !now.blink) send(strings_.blink);
   if (pen.reverse && !now.reverse) send(strings_.reverse);
-  if (pen.foreground >= 0 && pen.foreground != now.foreground) send(strings_.foreground, pen.foreground);
-  if (pen.background >= 0 && pen.background != now.background) send(strings_.background, pen.background);
+  if (pen.foreground >= 0 && pen.foreground != now.foreground) send(foreground_, pen.foreground);
+  if (pen.background >= 0 && pen.background != now.background) send(background_, pen.background);
   if (pen.alternate != now.alternate) send(pen.alternate ? strings_.alternateOn : strings_.alternateOff);
   pen_ = pen;
 }
 
 void TerminalWriter::send(const std::string& capability) { out_ += withoutPadding(capability.c_str()); }
 
-void TerminalWriter::send(const std::string& capability, int parameter) {
-  if (capability.empty()) return;
-  out_ += formatted(capability, parameter);
-}
+void TerminalWriter::send(FormattedStrings& capability, int parameter) { out_ += capability.at(parameter); }
 
 bool writeWhole(int descriptor, std::string_view bytes, int wakeUp, const std::function<bool()>& woken) {
   while (!bytes.empty()) {

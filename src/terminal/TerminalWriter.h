@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
+#include <vector>
 
 namespace morvidan {
 
@@ -37,6 +36,26 @@ struct TerminalStrings {
   static TerminalStrings ofTerminal();
 };
 
+// A capability's strings with their parameters filled in (padding taken
+// out), each made at its first use and kept in a flat table by parameters:
+// tiparm formats through printf, which costs more than all else a cell
+// takes, and the moves and colours of a game come back again and again.
+class FormattedStrings {
+ public:
+  explicit FormattedStrings(const std::string& capability) : capability_(capability) {}
+
+  // Parameters from 0 to below these are kept.
+  void keep(int firsts, int seconds = 1);
+  const std::string& at(int first, int second = 0);
+
+ private:
+  const std::string& capability_;
+  int firsts_ = 0;
+  int seconds_ = 1;
+  std::vector<std::string> strings_;
+  std::string outside_;  // the last one made for parameters beyond the table
+};
+
 // Gathers what one frame sends to the terminal, knowing where the cursor
 // stands and which attributes are on from the frames before: a cell costs
 // its text plus the shortest move and the attribute changes it needs, and
@@ -45,6 +64,9 @@ struct TerminalStrings {
 class TerminalWriter {
  public:
   explicit TerminalWriter(TerminalStrings strings);
+  // Its tables refer to its own strings.
+  TerminalWriter(const TerminalWriter&) = delete;
+  TerminalWriter& operator=(const TerminalWriter&) = delete;
 
   void resize(int rows, int columns);
   // After others wrote: where the cursor is and what is on are not known.
@@ -66,13 +88,17 @@ class TerminalWriter {
   void moveTo(int row, int column);
   void use(const Pen& pen);
   void send(const std::string& capability);
-  void send(const std::string& capability, int parameter);
-  // The capability with its parameters filled in (padding taken out).
-  const std::string& formatted(const std::string& capability, int first, int second = 0);
+  void send(FormattedStrings& capability, int parameter);
 
   TerminalStrings strings_;
   std::string out_;
-  std::map<std::tuple<const std::string*, int, int>, std::string> formatted_;
+  FormattedStrings cursorAddress_{strings_.cursorAddress};
+  FormattedStrings cursorLeftBy_{strings_.cursorLeftBy};
+  FormattedStrings cursorRight_{strings_.cursorRight};
+  FormattedStrings columnAddress_{strings_.columnAddress};
+  FormattedStrings rowAddress_{strings_.rowAddress};
+  FormattedStrings foreground_{strings_.foreground};
+  FormattedStrings background_{strings_.background};
   int rows_ = 0;
   int columns_ = 0;
   std::optional<Pen> pen_;  // none while unknown
