@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/Program.h"
+#include "launch/Recordings.h"
 #include "picture/Layout.h"
 #include "posix/Clock.h"
 #include "web/Keys.h"
@@ -41,7 +42,17 @@ EM_JS(void, ringBell, (), { Module.page.beep(); });
 EM_JS(void, showCaption, (const char* status, const char* message),
       { Module.page.caption(UTF8ToString(status), UTF8ToString(message)); });
 EM_JS(int, motionReduced, (), { return Module.page.reducedMotion() ? 1 : 0; });
-EM_JS(void, showEnded, (const char* failure), { Module.page.showEnded(UTF8ToString(failure)); });
+EM_JS(void, showEnded, (const char* failure, int replayed), { Module.page.showEnded(UTF8ToString(failure), replayed); });
+EM_JS(void, showReplay, (const char* text), { Module.page.replayStatus(UTF8ToString(text)); });
+// The length of a recording opened in the page, -1 when none is waiting;
+// its name and bytes copied out, and the page told whether it is refused.
+EM_JS(int, openedRecordingLength, (), { return Module.page.openedRecordingLength(); });
+EM_JS(int, openedRecordingNameLength, (), { return lengthBytesUTF8(Module.page.openedRecordingName()); });
+EM_JS(void, copyOpenedRecording, (char* name, int nameSize, char* bytes), {
+  stringToUTF8(Module.page.openedRecordingName(), name, nameSize);
+  Module.page.takeOpenedRecording(bytes);
+});
+EM_JS(void, recordingRefused, (const char* why), { Module.page.recordingRefused(UTF8ToString(why)); });
 // The most of a loaded file the page hands over: what the game reads of a file.
 EM_JS(void, setReadLimit, (int bytes), { Module.page.readLimit = bytes; });
 
@@ -49,7 +60,8 @@ enum class Verdict { accepted = 0, refused = 1 };
 
 }  // namespace
 
-WebPlatform::WebPlatform(BrowserFiles& files) : files_(files) {
+WebPlatform::WebPlatform(BrowserFiles& files, std::optional<OpenedRecording>& opened)
+    : files_(files), opened_(opened) {
   setReadLimit(static_cast<int>(FileSystem::readLimit));
 }
 
@@ -106,8 +118,10 @@ double WebPlatform::clockSeconds() { return secondsSinceMidnight(); }
 
 void WebPlatform::beep() { ringBell(); }
 
-void WebPlatform::waitForRestart(const std::string& failure) {
-  showEnded(failure.c_str());
+void WebPlatform::showStatus(const std::string& text) { showReplay(text.c_str()); }
+
+void WebPlatform::waitForRestart(const std::string& failure, bool replayed) {
+  showEnded(failure.c_str(), replayed ? 1 : 0);
   for (;;) {
     takeEvents();
     waitForEvent(-1);
@@ -124,6 +138,7 @@ void WebPlatform::takeEvents() {
   }
   if (takeResized() != 0) stale_ = true;
   takeLoadedTable();
+  takeOpenedRecording();
   if (takeRestart() != 0) throw PageRestart{};
 }
 
@@ -140,6 +155,26 @@ void WebPlatform::takeLoadedTable() {
   files_.store(tableFileName(), *table);
   tableVerdict(static_cast<int>(Verdict::accepted));
   // The running game holds the old table and would save it over the new one.
+  throw PageRestart{};
+}
+
+// A recording is checked whole before the running game gives way to it.
+void WebPlatform::takeOpenedRecording() {
+  const int length = openedRecordingLength();
+  if (length < 0) return;
+  OpenedRecording opened;
+  opened.name.resize(static_cast<std::size_t>(openedRecordingNameLength()) + 1);
+  opened.bytes.resize(static_cast<std::size_t>(length));
+  copyOpenedRecording(opened.name.data(), static_cast<int>(opened.name.size()), opened.bytes.data());
+  opened.name.pop_back();
+  try {
+    recording::TextSource source(opened.bytes);
+    recording::checkRecording(source);
+  } catch (const recording::Unusable& unusable) {
+    recordingRefused(unusableText(opened.name, unusable).c_str());
+    return;
+  }
+  opened_ = std::move(opened);
   throw PageRestart{};
 }
 

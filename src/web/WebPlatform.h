@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/Platform.h"
+#include "console/StatusLine.h"
 #include "gloss/Gloss.h"
 #include "picture/Picture.h"
 #include "web/BrowserFiles.h"
@@ -16,16 +18,24 @@ namespace morvidan {
 // (the button after its end, or a winners' table loaded into the page).
 struct PageRestart {};
 
+// A recording the player opened in the page, its lines already checked: the
+// page replays it next.
+struct OpenedRecording {
+  std::string name;
+  std::string bytes;
+};
+
 // The game in a web page: the window's picture in a canvas, the page's keys
 // and touch buttons as the original keyboard buffer, the bell through Web
 // Audio and the score file in the page's storage. Every wait gives the page
 // back to the browser until an event or its time comes. The screen's English
 // captions go to the page whether it shows them or not: its screen reader
 // hears the messages. With reduced motion asked for, what blinks or flashes
-// stays in its lit half.
-class WebPlatform : public Platform {
+// stays in its lit half. A recording opened in the page starts the program
+// again to replay it; its status line stands beside the picture.
+class WebPlatform : public Platform, public StatusLine {
  public:
-  explicit WebPlatform(BrowserFiles& files);
+  WebPlatform(BrowserFiles& files, std::optional<OpenedRecording>& opened);
 
   void present(const Screen& screen) override;
   std::string takeKey() override;
@@ -35,15 +45,18 @@ class WebPlatform : public Platform {
   double clockSeconds() override;
   void beep() override;
   FileSystem& files() override { return files_; }
+  void showStatus(const std::string& text) override;
 
-  // Shows that the program has ended (with its failure, if any) and waits
-  // until the player starts it again: throws PageRestart then.
-  [[noreturn]] void waitForRestart(const std::string& failure);
+  // Shows that the program, or the replay of a recording, has ended (with
+  // what it ended by, if anything) and waits until the player starts a
+  // game: throws PageRestart then.
+  [[noreturn]] void waitForRestart(const std::string& failure, bool replayed = false);
 
  private:
   // Takes the page's keys into the buffer and acts on its other events.
   void takeEvents();
   void takeLoadedTable();
+  void takeOpenedRecording();
   // Blocks for at most the given milliseconds (-1: until the page has an event).
   void waitForEvent(int milliseconds);
   // How long an idle wait may block before the blink needs a frame.
@@ -53,6 +66,7 @@ class WebPlatform : public Platform {
   void tellCaption(const Screen& screen);
 
   BrowserFiles& files_;
+  std::optional<OpenedRecording>& opened_;
   std::deque<std::string> keys_;
   // What is on show: which screen at which version and blink phase.
   const Screen* shownScreen_ = nullptr;

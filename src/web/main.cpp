@@ -1,17 +1,29 @@
 #include "launch/Launch.h"
 #include "web/BrowserFiles.h"
+#include "web/PageRecordings.h"
 #include "web/WebPlatform.h"
 
-// The page runs the program again and again: after its end the page waits
-// for the player to start it anew, and a loaded table starts it anew at once.
+// The page runs the program again and again, each run recorded: after its end
+// the page waits for the player to start it anew, and a loaded table starts
+// it anew at once. A recording opened in the page is replayed instead, and
+// the page then waits for the player to start a game.
 int main() {
   using namespace morvidan;
   BrowserFiles files;
+  std::optional<OpenedRecording> opened;
   for (;;) {
-    WebPlatform platform(files);
+    WebPlatform platform(files, opened);
     try {
+      if (opened) {
+        const OpenedRecording replayed = std::move(*opened);
+        opened.reset();
+        platform.waitForRestart(replayInPage(platform, replayed), true);
+      }
+      PageRecording page;
+      recording::Writer writer(page, std::string("morvidan-web ") + MORVIDAN_VERSION);
       std::string failure;
-      playProgram(platform, failure);
+      playRecorded(platform, writer, pageSeconds(), failure);
+      writer.flush();
       platform.waitForRestart(failure);
     } catch (const PageRestart&) {
     }

@@ -5,6 +5,8 @@
 // happens meanwhile and wakes the game up.
 (function () {
   const tableName = 'MORVIDAN.SCR';
+  // The largest recording the page opens: some thousands of hours of play.
+  const largestRecording = 16 * 1024 * 1024;
   const storagePrefix = 'morvidan/';
   // How long a status message stands before it clears.
   const messageMilliseconds = 6000;
@@ -26,6 +28,8 @@
   const touch = element('touch');
   const typed = element('typed');
   const tableInput = element('table');
+  const recordingInput = element('recording');
+  const replay = element('replay');
   const captions = element('captions');
   const captionsToggle = element('captions-toggle');
   // The player's choice of captions, kept beside the files.
@@ -41,6 +45,12 @@
   let resized = false;
   let restart = false;
   let loaded = null;
+  // A recording opened in the page, until the game takes it; the lines of the
+  // run being played and its file's name.
+  let opened = null;
+  let recordingParts = [];
+  let recordingName = '';
+  let replayText = '';
   let audio = null;
   let messageTimer = 0;
   // Files kept in the page's memory once the browser refused its storage or
@@ -89,6 +99,37 @@
     const line = document.createElement('p');
     line.textContent = text;
     element('notice').append(line);
+  }
+
+  // The desktop's name for a recording: its start's local date and time.
+  function recordingFileName(date) {
+    const two = (number) => String(number).padStart(2, '0');
+    return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}_`
+      + `${two(date.getHours())}-${two(date.getMinutes())}-${two(date.getSeconds())}.mvr`;
+  }
+
+  function download(parts, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob(parts, { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // The game checks the recording and replays it, or says why it cannot.
+  function openRecording(file) {
+    if (!file) return;
+    if (file.size > largestRecording) {
+      say(`Refused: ${file.name} is larger than ${largestRecording / 1024 / 1024} MiB, more than any recording.`);
+      return;
+    }
+    file.arrayBuffer().then((buffer) => {
+      opened = { name: file.name, bytes: new Uint8Array(buffer) };
+      say(`Checking the recording ${file.name} ...`);
+      wake();
+    }, () => say(`Refused: ${file.name} could not be read.`));
   }
 
   function encode(bytes) {
@@ -357,18 +398,67 @@
       }, () => {});
     },
     // The English of what the screen shows: its status and its message.
+    // During a replay, a screen without a message says it is one.
     caption(status, message) {
       setText('caption-status', status);
-      setText('caption-message', message);
+      setText('caption-message', message || replayText);
     },
     // Blinking and flashing texts held in their lit half.
     reducedMotion() {
       return reducedMotion.matches;
     },
-    showEnded(failure) {
+    showEnded(failure, replayed) {
+      element('ended-title').textContent = replayed ? 'The replay has ended.' : 'The game has ended.';
+      element('again').textContent = replayed ? 'Play a game' : 'Start again';
       element('failure').textContent = failure;
       ended.hidden = false;
       element('again').focus();
+    },
+    // The run being played: its recording's lines as they are written.
+    recordingStarted() {
+      recordingParts = [];
+      recordingName = recordingFileName(new Date());
+      page.replayStatus('');
+    },
+    recordText(text) {
+      recordingParts.push(text);
+    },
+    // The last run's recording so far, for tests and diagnostics.
+    recordingText() {
+      return recordingParts.join('');
+    },
+    openedRecordingLength() {
+      return opened ? opened.bytes.length : -1;
+    },
+    openedRecordingName() {
+      return opened.name;
+    },
+    takeOpenedRecording(pointer) {
+      Module.HEAPU8.set(opened.bytes, pointer);
+      opened = null;
+    },
+    recordingRefused(why) {
+      say('Refused, not a recording this page can replay: ' + why);
+    },
+    // The replay's state beside the picture, and told to a screen reader;
+    // empty when no replay runs.
+    replayStatus(text) {
+      replayText = text;
+      setText('replay-status', text);
+      replay.hidden = text === '';
+      if (text !== '') {
+        ended.hidden = true;
+        element('message').textContent = '';
+        setText('caption-message', text);
+      }
+    },
+    // --verify in the page: the games of a recording (text or bytes) played
+    // at full speed, each one's end as the game computed it, and the verdict.
+    verify(recording) {
+      page.verifyInput = typeof recording === 'string' ? new TextEncoder().encode(recording) : recording;
+      page.verifyResult = { games: [] };
+      Module._morvidan_verify();
+      return page.verifyResult;
     },
     storedLength(name) {
       const bytes = stored(name);
@@ -453,7 +543,7 @@
     if (!/^F\d+$/.test(event.key)) event.preventDefault();
   });
 
-  for (const button of touch.querySelectorAll('button[data-key]')) {
+  for (const button of document.querySelectorAll('button[data-key]')) {
     const key = keyOf(button.dataset.key);
     const repeats = button.parentElement.id === 'cross';
     let repeat = 0;
@@ -501,13 +591,7 @@
       say('No table is stored yet.');
       return;
     }
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = tableName;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    download([bytes], tableName);
   });
   element('load').addEventListener('click', (event) => {
     backToGame(event);
@@ -525,6 +609,29 @@
     });
   });
   element('again').addEventListener('click', () => (aborted ? location.reload() : startAgain()));
+  element('download-recording').addEventListener('click', (event) => {
+    backToGame(event);
+    if (recordingParts.length === 0) {
+      say('No game has been recorded yet.');
+      return;
+    }
+    download(recordingParts, recordingName);
+  });
+  element('open-recording').addEventListener('click', (event) => {
+    backToGame(event);
+    recordingInput.click();
+  });
+  recordingInput.addEventListener('change', () => {
+    const file = recordingInput.files[0];
+    recordingInput.value = '';
+    openRecording(file);
+  });
+  // A file dropped anywhere on the page is opened as a recording.
+  document.addEventListener('dragover', (event) => event.preventDefault());
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    openRecording(event.dataTransfer.files[0]);
+  });
 
   // The canvas in device pixels, so that the picture stays crisp on high-DPI
   // screens; a zoom changes the ratio and comes as a resize of the window, a
