@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include "console/StatusLine.h"
 #include "launch/Recordings.h"
 #include "recording/Reader.h"
 
@@ -10,6 +11,14 @@ namespace morvidan {
 namespace {
 
 EM_JS(void, recordingStarted, (), { Module.page.recordingStarted(); });
+EM_JS(void, showReplay, (const char* text), { Module.page.replayStatus(UTF8ToString(text)); });
+
+// The replay's state beside the picture (a class of its own: the page's
+// platform with a second base would bring the runtime's multiple-base casts).
+class ReplayStatus : public StatusLine {
+ public:
+  void showStatus(const std::string& text) override { showReplay(text.c_str()); }
+};
 EM_JS(void, recordText, (const char* text, int length), { Module.page.recordText(UTF8ToString(text, length)); });
 // The recording a verify is asked for, and what the replay found in it.
 EM_JS(int, verifyLength, (), { return Module.page.verifyInput.length; });
@@ -36,15 +45,16 @@ std::function<double()> pageSeconds() {
 
 std::string replayInPage(WebPlatform& platform, const OpenedRecording& opened) {
   recording::TextSource source(opened.bytes);
+  ReplayStatus status;
   std::string told;
   try {
     recording::Reader reader(source);
-    recording::Pace pace(platform, &platform, opened.name);
+    recording::Pace pace(platform, &status, opened.name);
     told = reportText(replayRecording(reader, &pace));
   } catch (const recording::Unusable& unusable) {
     told = unusableText(opened.name, unusable);
   }
-  platform.showStatus({});
+  status.showStatus({});
   return told;
 }
 

@@ -43,7 +43,6 @@ EM_JS(void, showCaption, (const char* status, const char* message),
       { Module.page.caption(UTF8ToString(status), UTF8ToString(message)); });
 EM_JS(int, motionReduced, (), { return Module.page.reducedMotion() ? 1 : 0; });
 EM_JS(void, showEnded, (const char* failure, int replayed), { Module.page.showEnded(UTF8ToString(failure), replayed); });
-EM_JS(void, showReplay, (const char* text), { Module.page.replayStatus(UTF8ToString(text)); });
 // The length of a recording opened in the page, -1 when none is waiting;
 // its name and bytes copied out, and the page told whether it is refused.
 EM_JS(int, openedRecordingLength, (), { return Module.page.openedRecordingLength(); });
@@ -117,8 +116,6 @@ void WebPlatform::pump(const Screen& screen) {
 double WebPlatform::clockSeconds() { return secondsSinceMidnight(); }
 
 void WebPlatform::beep() { ringBell(); }
-
-void WebPlatform::showStatus(const std::string& text) { showReplay(text.c_str()); }
 
 void WebPlatform::waitForRestart(const std::string& failure, bool replayed) {
   showEnded(failure.c_str(), replayed ? 1 : 0);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/Platform.h"
-#include "console/StatusLine.h"
 #include "gloss/Gloss.h"
 #include "picture/Picture.h"
 #include "web/BrowserFiles.h"
@@ -31,9 +30,9 @@ struct OpenedRecording {
 // back to the browser until an event or its time comes. The screen's English
 // captions go to the page whether it shows them or not: its screen reader
 // hears the messages. With reduced motion asked for, what blinks or flashes
-// stays in its lit half. A recording opened in the page starts the program
-// again to replay it; its status line stands beside the picture.
-class WebPlatform : public Platform, public StatusLine {
+// stays in its lit half. A recording opened in the page is checked, then
+// starts the program again to replay it.
+class WebPlatform : public Platform {
  public:
   WebPlatform(BrowserFiles& files, std::optional<OpenedRecording>& opened);
 
@@ -45,7 +44,6 @@ class WebPlatform : public Platform, public StatusLine {
   double clockSeconds() override;
   void beep() override;
   FileSystem& files() override { return files_; }
-  void showStatus(const std::string& text) override;
 
   // Shows that the program, or the replay of a recording, has ended (with
   // what it ended by, if anything) and waits until the player starts a
