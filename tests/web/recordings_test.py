@@ -7,8 +7,9 @@ short game played in the page, its recording downloaded by a date-and-time name
 and verified by the desktop's `morvidan --verify`; a recording of the terminal
 opened with the file button and one dropped on the page replayed in the canvas
 at their pace, the status beside the picture and in the live region, Space
-pausing, Right and + doubling the speed, Esc stopping, the winners' table
-untouched, and a game offered after the replay.
+pausing, Right and + doubling the speed, Left and - halving it, the buttons
+beside the picture pausing and stopping, the winners' table untouched, and a
+game offered after the replay.
 
     recordings_test.py SITE_DIRECTORY TOOLS_DIRECTORY
 """
@@ -184,16 +185,23 @@ def check_replay(page, path):
 
 
 def check_dropped(page, path):
-    """A recording dropped on the page replays; Esc stops it, and the page offers a game."""
+    """A recording dropped on the page replays; its buttons pause and stop it; a game follows."""
     with open(path) as file:
         text = file.read()
     drop_file(page, "dropped.mvr", text)
     page.until("the dropped recording's replay", lambda: status_line(page).startswith("REPLAY dropped.mvr"))
-    page.js("document.getElementById('screen').focus()")
-    page.press("Escape")
+    # The buttons beside the picture, for a touch screen: Pause, then Stop.
+    page.click("#replay-keys button[data-key=' ']")
+    page.until("paused by its button", lambda: "paused" in status_line(page))
+    page.click("#replay-keys button[data-key='Escape']")
     page.until("the stopped replay", lambda: "The replay has ended" in ended_text(page))
     check("stopped" in ended_text(page), f"the stopped replay says {ended_text(page)!r}")
-    print("ok: a recording dropped on the page replays; Esc stops it")
+    print("ok: a recording dropped on the page replays; its Pause and Stop buttons pause and stop it; a game follows")
+    page.press("Enter")
+    wait_field(page)
+    page.js("document.getElementById('screen').focus()")
+    page.press("Escape")
+    page.until("the play-again prompt", lambda: page.shows("Dalsi hra") or page.shows("Gratuluji"))
 
 
 def run(page, tools, work):
