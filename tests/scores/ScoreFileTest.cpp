@@ -116,12 +116,12 @@ TEST(ScoreFile, ANewEntryLeavesTheOtherRecordsAsTheyWere) {
     Entry entry;
     std::string packed;
   };
-  const std::vector<Stored> before = {{{"A\",\"", 0x0a0d2200}, "\0\x22\r\n"s},
-                                      {{"\r\n", 0x221a}, "\x1a\x22\0\0"s},
-                                      {{"Z\x1a", 500}, "\xf4\x01\0\0"s},
-                                      {{"", 34}, "\x22\0\0\0"s},
-                                      {{"Q", -1}, "\xff\xff\xff\xff"}};
-  const Stored newcomer = {{"NEW", 600}, packScore(600)};
+  const std::vector<Stored> before{Stored{Entry{"A\",\"", 0x0a0d2200}, "\0\x22\r\n"s},
+                                   Stored{Entry{"\r\n", 0x221a}, "\x1a\x22\0\0"s},
+                                   Stored{Entry{"Z\x1a", 500}, "\xf4\x01\0\0"s},
+                                   Stored{Entry{"", 34}, "\x22\0\0\0"s},
+                                   Stored{Entry{"Q", -1}, "\xff\xff\xff\xff"s}};
+  const Stored newcomer{Entry{"NEW", 600}, packScore(600)};
   const auto fileOfTable = [](const std::vector<Stored>& stored) {
     std::string bytes;
     Table table;
