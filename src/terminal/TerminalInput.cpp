@@ -110,11 +110,10 @@ bool TerminalInput::arm(Clock::time_point wake) {
 void TerminalInput::readAvailable() {
   int available = 0;
   if (ioctl(descriptor_, FIONREAD, &available) != 0) available = 0;
-  char bytes[4096];
   while (available > 0) {
-    ssize_t count = ::read(descriptor_, bytes, std::min<std::size_t>(sizeof bytes, available));
+    ssize_t count = ::read(descriptor_, bytes_.data(), std::min<std::size_t>(bytes_.size(), available));
     if (count <= 0) return;
-    receive(bytes, static_cast<std::size_t>(count));
+    receive(bytes_.data(), static_cast<std::size_t>(count));
     available -= static_cast<int>(count);
   }
 }
@@ -122,9 +121,8 @@ void TerminalInput::readAvailable() {
 // Readable as poll just said: one read takes what has come, or tells the end
 // of the input or a hang-up.
 void TerminalInput::readReady() {
-  char bytes[4096];
-  ssize_t count = ::read(descriptor_, bytes, sizeof bytes);
-  if (count > 0) receive(bytes, static_cast<std::size_t>(count));
+  ssize_t count = ::read(descriptor_, bytes_.data(), bytes_.size());
+  if (count > 0) receive(bytes_.data(), static_cast<std::size_t>(count));
   if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN)) lost_ = true;
 }
 

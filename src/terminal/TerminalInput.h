@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <deque>
@@ -68,6 +69,9 @@ class TerminalInput {
   std::deque<std::string>& destination();
 
   int descriptor_;
+  // What a read takes (kept here, not on the stack, which the rest of a
+  // step's calls would go 4 KiB further down).
+  std::array<char, 4096> bytes_{};
   int timer_;  // a timerfd that ends the sleep at its deadline
   std::optional<Clock::time_point> armed_;  // the timer's wake time, once set
   KeyDecoder decoder_;

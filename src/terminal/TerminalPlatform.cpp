@@ -422,8 +422,7 @@ void TerminalPlatform::draw(const Screen& screen) {
     // What the erase left: blanks where it takes the background colour, else
     // nothing known, so that every cell is drawn.
     const CellLook erased = writer.erasesWithBackground() ? blank : CellLook{U'\0', -1, -1, false};
-    frame_ = Frame{true, place.fits, place, width, {}, {}, false, std::nullopt};
-    frame_.cells.fill(erased);
+    frame_.start(place, width, erased);
     if (!place.fits) {
       const std::string message = tooSmallMessage(rows, rowsBelow());
       for (int column = 0; column < static_cast<int>(message.size()); ++column) {
@@ -474,7 +473,7 @@ void TerminalPlatform::drawCaptions(const Screen& screen) {
 // In the order of the rows and columns, so that the cursor moves as little
 // as it would for a drawing of their rows.
 void TerminalPlatform::drawCells(const Screen& screen, std::span<const std::uint16_t> changes) {
-  std::array<std::uint16_t, Screen::rows * Screen::maxColumns> order;
+  auto& order = cellOrder_;
   auto end = std::copy(changes.begin(), changes.end(), order.begin());
   std::sort(order.begin(), end);
   end = std::unique(order.begin(), end);
@@ -492,6 +491,19 @@ void TerminalPlatform::drawRows(const Screen& screen, bool rowsKnown) {
     frame_.rowVersions[row - 1] = screen.rowVersion(row);
     for (int column = 1; column <= screen.columns(); ++column) drawChanged(screen, row, column);
   }
+}
+
+// Set in place: a whole frame built beside it would take 32 KiB of the
+// stack at every drawing, and every call below it that much further down.
+void TerminalPlatform::Frame::start(const Placement& newPlace, int newWidth, const CellLook& erased) {
+  valid = true;
+  fits = newPlace.fits;
+  place = newPlace;
+  width = newWidth;
+  cells.fill(erased);
+  rowVersions.fill(0);
+  rowsKnown = false;
+  captions.reset();
 }
 
 void TerminalPlatform::drawChanged(const Screen& screen, int row, int column) {
@@ -515,26 +527,39 @@ Pen TerminalPlatform::penFor(const CellLook& look) const {
   return pen;
 }
 
-// The glyph as the terminal's character set has it; a 40-column cell takes
-// a blank beside it.
-void TerminalPlatform::drawCell(int y, int x, const CellLook& look, int width) {
-  Pen pen = penFor(look);
+// The glyph as the terminal's character set has it.
+TerminalPlatform::GlyphText TerminalPlatform::glyphTextOf(char32_t character) const {
+  GlyphText glyph;
+  glyph.character = character;
   std::string text;
   if (session_->screen.utf8) {
     // A glyph that the terminal would not show one column wide would shift the row.
-    char32_t character = wcwidth(static_cast<wchar_t>(look.character)) == 1 ? look.character : U'?';
-    text = utf8Bytes(character);
+    text = utf8Bytes(wcwidth(static_cast<wchar_t>(character)) == 1 ? character : U'?');
   } else {
-    std::uint8_t code = cp437::fromUnicode(look.character).value_or('?');
+    std::uint8_t code = cp437::fromUnicode(character).value_or('?');
     char letter = acsLetter(code);
     chtype alternate = letter != 0 ? NCURSES_ACS(letter) : 0;
-    pen.alternate = (alternate & A_ALTCHARSET) != 0;
+    glyph.alternate = (alternate & A_ALTCHARSET) != 0;
     // Without the alternate set ncurses offers an ASCII stand-in of its own.
-    char shown = alternate != 0 ? static_cast<char>(alternate & A_CHARTEXT) : asciiForm(code);
-    text = std::string(1, shown);
+    text = std::string(1, alternate != 0 ? static_cast<char>(alternate & A_CHARTEXT) : asciiForm(code));
   }
+  glyph.size = static_cast<std::uint8_t>(text.copy(glyph.bytes.data(), glyph.bytes.size()));
+  return glyph;
+}
+
+const TerminalPlatform::GlyphText& TerminalPlatform::glyphText(char32_t character) {
+  GlyphText& kept = glyphTexts_[character % glyphTexts_.size()];
+  if (kept.size == 0 || kept.character != character) kept = glyphTextOf(character);
+  return kept;
+}
+
+// A 40-column cell takes a blank beside its glyph.
+void TerminalPlatform::drawCell(int y, int x, const CellLook& look, int width) {
+  Pen pen = penFor(look);
+  const GlyphText& glyph = glyphText(look.character);
+  pen.alternate = glyph.alternate;
   TerminalWriter& writer = session_->writer;
-  writer.put(y, x, text, pen);
+  writer.put(y, x, std::string_view(glyph.bytes.data(), glyph.size), pen);
   if (width == 2) writer.put(y, x + 1, " ", pen);
 }
 

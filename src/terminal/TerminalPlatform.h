@@ -60,6 +60,9 @@ class TerminalPlatform : public Platform, public StatusLine {
     bool rowsKnown = false;
     // The captions' rows as last drawn; none known after a new layout.
     std::optional<std::array<std::string, captionRows>> captions;
+
+    // A new layout's, every cell as the erase left it.
+    void start(const Placement& newPlace, int newWidth, const CellLook& erased);
   };
 
   // Ends the program on a caught signal or a lost terminal; redraws after a
@@ -81,6 +84,18 @@ class TerminalPlatform : public Platform, public StatusLine {
   void drawStatus(const Placement& place);
   int rowsBelow() const { return captioner_ ? captionRows : 0; }
   Pen penFor(const CellLook& look) const;
+  // A character's bytes as this terminal is sent them, and whether from its
+  // alternate set.
+  struct GlyphText {
+    char32_t character = 0;
+    bool alternate = false;
+    std::uint8_t size = 0;  // 0: not made yet
+    std::array<char, 4> bytes{};
+  };
+  GlyphText glyphTextOf(char32_t character) const;
+  // The same, kept for the characters last drawn: each is made once, not at
+  // every cell (the locale's tables looked at, the UTF-8 bytes put together).
+  const GlyphText& glyphText(char32_t character);
   void drawCell(int y, int x, const CellLook& look, int width);
   // The frame gathered by the writer, in one write.
   void send();
@@ -94,8 +109,11 @@ class TerminalPlatform : public Platform, public StatusLine {
   std::optional<int> shownRows_;
   std::uint64_t bottomRowVersion_ = 0;
   Frame frame_;
+  // The changed cells in drawing order (kept here, not on the stack).
+  std::array<std::uint16_t, Screen::rows * Screen::maxColumns> cellOrder_{};
   // The bytes of the frame being sent, kept for its capacity.
   std::string outgoing_;
+  std::array<GlyphText, 64> glyphTexts_{};
   // The terminal's colours, 0 for none.
   int colours_ = 0;
   std::optional<Captioner> captioner_;
