@@ -8,7 +8,7 @@ namespace {
 
 // The stored bytes' length, -1 when none are stored.
 EM_JS(int, storedLength, (const char* name), { return Module.page.storedLength(UTF8ToString(name)); });
-EM_JS(void, copyStored, (const char* name, char* bytes), { Module.page.copyStored(UTF8ToString(name), bytes); });
+EM_JS(void, copyStored, (const char* name, char* bytes), { HEAPU8.set(Module.page.stored(UTF8ToString(name)), bytes); });
 // Storage the page may not use, or that is full, keeps the file in the page's
 // memory instead: the page says once that winners will not be kept.
 EM_JS(void, storeBytes, (const char* name, const char* bytes, int length), {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "recording/Recorder.h"
-#include "web/WebPlatform.h"
 
 namespace morvidan {
 
@@ -22,9 +21,5 @@ class PageRecording : public recording::Sink {
 
 // Seconds since this call on the page's own clock: the recorded keys' times.
 std::function<double()> pageSeconds();
-
-// Replays an opened recording in the page at its recorded pace, the viewer's
-// keys steering it; what it showed, as --replay tells it.
-std::string replayInPage(WebPlatform& platform, const OpenedRecording& opened);
 
 }  // namespace morvidan

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 #include "game/Program.h"
-#include "launch/Recordings.h"
 #include "picture/Layout.h"
 #include "posix/Clock.h"
 #include "web/Keys.h"
@@ -22,36 +22,43 @@ constexpr int longestKeyName = 32;
 
 // The functions of the page's script (page.js) that the platform calls.
 
+// Each program hands the page its own memory: the page runs this one and,
+// while a recording is replayed, the replay's.
+
 // -1 when no key is waiting; 0 for a named key, its name written to name;
 // otherwise the character the key typed.
-EM_JS(int, nextKeyEvent, (char* name, int size), { return Module.page.nextKeyEvent(name, size); });
+EM_JS(int, nextKeyEvent, (char* name, int size), {
+  const key = Module.page.nextKey();
+  if (!key) return -1;
+  if (key.character !== undefined) return key.character;
+  const text = key.name.slice(0, size - 1);
+  for (let k = 0; k < text.length; ++k) HEAPU8[name + k] = text.charCodeAt(k) & 0x7f;
+  HEAPU8[name + text.length] = 0;
+  return 0;
+});
 EM_JS(int, takeResized, (), { return Module.page.takeResized(); });
 EM_JS(int, takeRestart, (), { return Module.page.takeRestart(); });
+EM_JS(int, takeReplayWaiting, (), { return Module.page.takeReplayWaiting(); });
+EM_ASYNC_JS(void, givenWay, (), { await Module.page.givenWay(); });
 // The length of a table loaded into the page, -1 when none is waiting.
 EM_JS(int, loadedTableLength, (), { return Module.page.loadedTableLength(); });
-EM_JS(void, copyLoadedTable, (char* bytes), { Module.page.takeLoadedTable(bytes); });
+EM_JS(void, copyLoadedTable, (char* bytes), { HEAPU8.set(Module.page.takeLoadedTable(), bytes); });
 EM_JS(void, tableVerdict, (int verdict), { Module.page.tableVerdict(verdict); });
 EM_JS(int, pageHidden, (), { return document.hidden ? 1 : 0; });
 EM_ASYNC_JS(void, nextPageEvent, (int milliseconds), { await Module.page.nextEvent(milliseconds); });
-EM_JS(void, outputSize, (int* size), { Module.page.outputSize(size); });
+EM_JS(void, outputSize, (int* size), {
+  HEAP32[size >> 2] = Module.page.outputWidth();
+  HEAP32[(size >> 2) + 1] = Module.page.outputHeight();
+});
 EM_JS(void, drawFrame,
       (const std::uint8_t* rgba, int width, int height, int x, int y, int areaWidth, int areaHeight,
        const char* glyphs, int mode),
-      { Module.page.draw(rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode); });
+      { Module.page.draw(HEAPU8, rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode); });
 EM_JS(void, ringBell, (), { Module.page.beep(); });
 EM_JS(void, showCaption, (const char* status, const char* message),
       { Module.page.caption(UTF8ToString(status), UTF8ToString(message)); });
 EM_JS(int, motionReduced, (), { return Module.page.reducedMotion() ? 1 : 0; });
 EM_JS(void, showEnded, (const char* failure, int replayed), { Module.page.showEnded(UTF8ToString(failure), replayed); });
-// The length of a recording opened in the page, -1 when none is waiting;
-// its name and bytes copied out, and the page told whether it is refused.
-EM_JS(int, openedRecordingLength, (), { return Module.page.openedRecordingLength(); });
-EM_JS(int, openedRecordingNameLength, (), { return lengthBytesUTF8(Module.page.openedRecordingName()); });
-EM_JS(void, copyOpenedRecording, (char* name, int nameSize, char* bytes), {
-  stringToUTF8(Module.page.openedRecordingName(), name, nameSize);
-  Module.page.takeOpenedRecording(bytes);
-});
-EM_JS(void, recordingRefused, (const char* why), { Module.page.recordingRefused(UTF8ToString(why)); });
 // The most of a loaded file the page hands over: what the game reads of a file.
 EM_JS(void, setReadLimit, (int bytes), { Module.page.readLimit = bytes; });
 
@@ -59,8 +66,7 @@ enum class Verdict { accepted = 0, refused = 1 };
 
 }  // namespace
 
-WebPlatform::WebPlatform(BrowserFiles& files, std::optional<OpenedRecording>& opened)
-    : files_(files), opened_(opened) {
+WebPlatform::WebPlatform(BrowserFiles& files) : files_(files) {
   setReadLimit(static_cast<int>(FileSystem::readLimit));
 }
 
@@ -135,7 +141,7 @@ void WebPlatform::takeEvents() {
   }
   if (takeResized() != 0) stale_ = true;
   takeLoadedTable();
-  takeOpenedRecording();
+  if (takeReplayWaiting() != 0) throw ReplayWaiting{};
   if (takeRestart() != 0) throw PageRestart{};
 }
 
@@ -155,25 +161,7 @@ void WebPlatform::takeLoadedTable() {
   throw PageRestart{};
 }
 
-// A recording is checked whole before the running game gives way to it.
-void WebPlatform::takeOpenedRecording() {
-  const int length = openedRecordingLength();
-  if (length < 0) return;
-  OpenedRecording opened;
-  opened.name.resize(static_cast<std::size_t>(openedRecordingNameLength()) + 1);
-  opened.bytes.resize(static_cast<std::size_t>(length));
-  copyOpenedRecording(opened.name.data(), static_cast<int>(opened.name.size()), opened.bytes.data());
-  opened.name.pop_back();
-  try {
-    recording::TextSource source(opened.bytes);
-    recording::checkRecording(source);
-  } catch (const recording::Unusable& unusable) {
-    recordingRefused(unusableText(opened.name, unusable).c_str());
-    return;
-  }
-  opened_ = std::move(opened);
-  throw PageRestart{};
-}
+void WebPlatform::giveWayToReplay() { givenWay(); }
 
 void WebPlatform::waitForEvent(int milliseconds) {
   nextPageEvent(milliseconds);

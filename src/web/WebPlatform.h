@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,12 +16,10 @@ namespace morvidan {
 // (the button after its end, or a winners' table loaded into the page).
 struct PageRestart {};
 
-// A recording the player opened in the page, its lines already checked: the
-// page replays it next.
-struct OpenedRecording {
-  std::string name;
-  std::string bytes;
-};
+// Thrown by the page's platform when a recording opened in the page has
+// been checked and waits to be replayed in the canvas: the running program
+// gives way to the replay's (a program of its own, loaded when needed).
+struct ReplayWaiting {};
 
 // The game in a web page: the window's picture in a canvas, the page's keys
 // and touch buttons as the original keyboard buffer, the bell through Web
@@ -30,11 +27,10 @@ struct OpenedRecording {
 // back to the browser until an event or its time comes. The screen's English
 // captions go to the page whether it shows them or not: its screen reader
 // hears the messages. With reduced motion asked for, what blinks or flashes
-// stays in its lit half. A recording opened in the page is checked, then
-// starts the program again to replay it.
+// stays in its lit half.
 class WebPlatform : public Platform {
  public:
-  WebPlatform(BrowserFiles& files, std::optional<OpenedRecording>& opened);
+  explicit WebPlatform(BrowserFiles& files);
 
   void present(const Screen& screen) override;
   std::string takeKey() override;
@@ -49,12 +45,14 @@ class WebPlatform : public Platform {
   // what it ended by, if anything) and waits until the player starts a
   // game: throws PageRestart then.
   [[noreturn]] void waitForRestart(const std::string& failure, bool replayed = false);
+  // Gives the canvas to the replay waiting for it; returns once the replay
+  // has ended and a game is to start.
+  static void giveWayToReplay();
 
  private:
   // Takes the page's keys into the buffer and acts on its other events.
   void takeEvents();
   void takeLoadedTable();
-  void takeOpenedRecording();
   // Blocks for at most the given milliseconds (-1: until the page has an event).
   void waitForEvent(int milliseconds);
   // How long an idle wait may block before the blink needs a frame.
@@ -64,7 +62,6 @@ class WebPlatform : public Platform {
   void tellCaption(const Screen& screen);
 
   BrowserFiles& files_;
-  std::optional<OpenedRecording>& opened_;
   std::deque<std::string> keys_;
   // What is on show: which screen at which version and blink phase.
   const Screen* shownScreen_ = nullptr;

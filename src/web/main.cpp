@@ -5,20 +5,14 @@
 
 // The page runs the program again and again, each run recorded: after its end
 // the page waits for the player to start it anew, and a loaded table starts
-// it anew at once. A recording opened in the page is replayed instead, and
-// the page then waits for the player to start a game.
+// it anew at once. A recording opened in the page is replayed by the page's
+// second program (replay.cpp) in its place: this one starts anew after it.
 int main() {
   using namespace morvidan;
   BrowserFiles files;
-  std::optional<OpenedRecording> opened;
   for (;;) {
-    WebPlatform platform(files, opened);
+    WebPlatform platform(files);
     try {
-      if (opened) {
-        const OpenedRecording replayed = std::move(*opened);
-        opened.reset();
-        platform.waitForRestart(replayInPage(platform, replayed), true);
-      }
       PageRecording page;
       recording::Writer writer(page, std::string("morvidan-web ") + MORVIDAN_VERSION);
       std::string failure;
@@ -26,6 +20,8 @@ int main() {
       writer.flush();
       platform.waitForRestart(failure);
     } catch (const PageRestart&) {
+    } catch (const ReplayWaiting&) {
+      WebPlatform::giveWayToReplay();
     }
   }
 }

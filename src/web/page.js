@@ -48,6 +48,14 @@
   // A recording opened in the page, until the game takes it; the lines of the
   // run being played and its file's name.
   let opened = null;
+  // The replay program: its code fetched and compiled once, run anew for each
+  // recording opened or verified. A checked recording's replay waits for the
+  // running program to give way; the game waits while a replay runs.
+  let replayCode = null;
+  let replayScript = null;
+  let waitingReplay = null;
+  let replayWaiting = false;
+  let gameResumes = null;
   let recordingParts = [];
   let recordingName = '';
   let replayText = '';
@@ -128,8 +136,9 @@
     file.arrayBuffer().then((buffer) => {
       opened = { name: file.name, bytes: new Uint8Array(buffer) };
       say(`Checking the recording ${file.name} ...`);
-      wake();
-    }, () => say(`Refused: ${file.name} could not be read.`));
+      return runReplayProgram();
+    }, () => say(`Refused: ${file.name} could not be read.`))
+      .catch((error) => say(`The replay could not be loaded (${error.message || error}).`));
   }
 
   function encode(bytes) {
@@ -290,6 +299,45 @@
     return bytes;
   }
 
+  function loadScript(url) {
+    return new Promise((resolve, reject) => {
+      const code = document.createElement('script');
+      code.src = url;
+      code.onload = resolve;
+      code.onerror = () => reject(new Error(`${url} did not arrive`));
+      document.body.append(code);
+    });
+  }
+
+  // Runs the replay program once: it replays the opened recording, or
+  // verifies page.verifyInput.
+  function runReplayProgram() {
+    replayScript = replayScript || loadScript('morvidan-replay.js');
+    replayCode = replayCode || fetch('morvidan-replay.wasm').then((response) => {
+      if (!response.ok) throw new Error(`morvidan-replay.wasm: ${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    }).then((bytes) => WebAssembly.compile(bytes));
+    const forget = (error) => {
+      replayScript = null;
+      replayCode = null;
+      throw error;
+    };
+    return Promise.all([replayScript, replayCode]).catch(forget).then(([, code]) => morvidanReplay({
+      page,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(code, imports).then((instance) => receive(instance));
+        return {};
+      },
+      onAbort: stopped,
+    }));
+  }
+
+  function startWaitingReplay() {
+    const start = waitingReplay;
+    waitingReplay = null;
+    start();
+  }
+
   function failedToLoad(what) {
     showLoading(`The game could not be loaded (${what}). Check the connection and load the page again.`);
   }
@@ -317,14 +365,8 @@
         if (milliseconds >= 0) timer = setTimeout(wake, milliseconds);
       });
     },
-    nextKeyEvent(namePointer, size) {
-      const key = keys.shift();
-      if (!key) return -1;
-      if (key.character !== undefined) return key.character;
-      const name = key.name.slice(0, size - 1);
-      for (let k = 0; k < name.length; ++k) Module.HEAPU8[namePointer + k] = name.charCodeAt(k) & 0x7f;
-      Module.HEAPU8[namePointer + name.length] = 0;
-      return 0;
+    nextKey() {
+      return keys.shift();
     },
     takeResized() {
       const was = resized;
@@ -339,9 +381,10 @@
     loadedTableLength() {
       return loaded ? loaded.length : -1;
     },
-    takeLoadedTable(pointer) {
-      Module.HEAPU8.set(loaded, pointer);
+    takeLoadedTable() {
+      const bytes = loaded;
       loaded = null;
+      return bytes;
     },
     tableVerdict(verdict) {
       if (verdict === 0) {
@@ -351,16 +394,19 @@
         say('Refused: that file is not a winners\' table whose check value holds. The stored table is unchanged.');
       }
     },
-    outputSize(pointer) {
-      Module.HEAP32[pointer >> 2] = canvas.width;
-      Module.HEAP32[(pointer >> 2) + 1] = canvas.height;
+    outputWidth() {
+      return canvas.width;
     },
-    draw(rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode) {
+    outputHeight() {
+      return canvas.height;
+    },
+    // The picture and its characters in the drawing program's memory.
+    draw(memory, rgba, width, height, x, y, areaWidth, areaHeight, glyphs, mode) {
       if (source.width !== width || source.height !== height) {
         source.width = width;
         source.height = height;
       }
-      const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, width * height * 4);
+      const pixels = new Uint8ClampedArray(memory.buffer, rgba, width * height * 4);
       sourceContext.putImageData(new ImageData(pixels, width, height), 0, 0);
       context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
@@ -370,7 +416,7 @@
       const rows = [];
       for (let row = 0; row < 25; ++row) {
         const start = glyphs + row * columns;
-        rows.push(String.fromCharCode(...Module.HEAPU8.subarray(start, start + columns)));
+        rows.push(String.fromCharCode(...memory.subarray(start, start + columns)));
       }
       this.area = { x, y, width: areaWidth, height: areaHeight };
       this.model = { mode: modes[mode], rows };
@@ -433,9 +479,40 @@
     openedRecordingName() {
       return opened.name;
     },
-    takeOpenedRecording(pointer) {
-      Module.HEAPU8.set(opened.bytes, pointer);
+    takeOpenedRecording() {
+      const bytes = opened.bytes;
       opened = null;
+      return bytes;
+    },
+    // A checked recording's replay: it waits until the running program (the
+    // game or an earlier replay) has given way.
+    takeOver() {
+      return new Promise((resolve) => {
+        waitingReplay = resolve;
+        replayWaiting = true;
+        wake();
+      });
+    },
+    takeReplayWaiting() {
+      const was = replayWaiting;
+      replayWaiting = false;
+      return was ? 1 : 0;
+    },
+    // The game gives way; it goes on once the replays have ended.
+    givenWay() {
+      return new Promise((resolve) => {
+        gameResumes = resolve;
+        startWaitingReplay();
+      });
+    },
+    replayEnded() {
+      if (waitingReplay) {
+        startWaitingReplay();
+        return;
+      }
+      const resume = gameResumes;
+      gameResumes = null;
+      resume();
     },
     recordingRefused(why) {
       say('Refused, not a recording this page can replay: ' + why);
@@ -454,18 +531,23 @@
     },
     // --verify in the page: the games of a recording (text or bytes) played
     // at full speed, each one's end as the game computed it, and the verdict.
-    verify(recording) {
+    // It runs the replay program, loaded on the first call.
+    async verify(recording) {
       page.verifyInput = typeof recording === 'string' ? new TextEncoder().encode(recording) : recording;
       page.verifyResult = { games: [] };
-      Module._morvidan_verify();
+      try {
+        await runReplayProgram();
+      } finally {
+        page.verifyInput = null;
+      }
       return page.verifyResult;
     },
     storedLength(name) {
       const bytes = stored(name);
       return bytes ? bytes.length : -1;
     },
-    copyStored(name, pointer) {
-      Module.HEAPU8.set(stored(name), pointer);
+    stored(name) {
+      return stored(name);
     },
     // The whole file in one storage write: the old bytes or the new ones, never a mix.
     store(name, bytes) {
@@ -650,6 +732,10 @@
   document.addEventListener('visibilitychange', wake);
 
   let aborted = false;
+  function stopped(what) {
+    aborted = true;
+    page.showEnded('The page stopped: ' + what);
+  }
   window.Module = {
     page,
     instantiateWasm(imports, receive) {
@@ -658,10 +744,7 @@
         .then((result) => receive(result.instance), (error) => failedToLoad(error.message || String(error)));
       return {};
     },
-    onAbort(what) {
-      aborted = true;
-      page.showEnded('The page stopped: ' + what);
-    },
+    onAbort: stopped,
   };
 
   canvas.focus({ preventScroll: true });

@@ -64,6 +64,10 @@ def drop_file(page, name, text):
                              new DragEvent('drop', {{ dataTransfer: data, bubbles: true, cancelable: true }})); }})()""")
 
 
+def replay_program_fetched(page):
+    return page.js("performance.getEntriesByType('resource').some((entry) => entry.name.endsWith('morvidan-replay.wasm'))")
+
+
 def check_corpus(page, tools):
     """Each recording's games end in the page as its end lines claim, with the desktop's turns and verdict."""
     names = sorted(name for name in os.listdir(CORPUS) if name.endswith(".mvr"))
@@ -209,7 +213,10 @@ def run(page, tools, work):
     page.open()
     wait_field(page)
     page.close_help()
+    check(not replay_program_fetched(page), "the page fetched the replay's program before a recording came")
     check_corpus(page, tools)
+    check(replay_program_fetched(page), "a verify ran without fetching the replay's program")
+    print("ok: the replay's program (morvidan-replay.wasm) is fetched only once a recording is verified")
     check_refusals(page, work)
     downloaded = play_and_download(page, tools, work)
     check_replay(page, os.path.join(CORPUS, "real-play-two-games.mvr"))

@@ -464,11 +464,14 @@ def check_offline(page):
         wait_field(page)
         page.press("ArrowRight")
         page.until("miner out of the bank offline", lambda: page.row(2)[19:28] != "BANKA:[\x04]")
+        # The replay's program, never loaded by this page yet, comes from the cache.
+        verdict = page.js('Module.page.verify("morvidan-recording 1 test\\nkey x up\\n")')
+        check(verdict["status"] == 2 and "line 2" in verdict["text"], f"a verify offline: {verdict}")
     finally:
         browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
                      uploadThroughput=-1)
     print(f"ok: installable, the service worker controls the page (cache {cached}); offline it loads, calibrates "
-          "and plays")
+          "and plays, and loads the replay's program for a verify")
 
 
 def check_new_build(page, site):

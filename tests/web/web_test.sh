@@ -10,6 +10,14 @@ for tool in model_picture score_file morvidan; do
   [[ -x "$build/$tool" ]] || { echo "no $build/$tool"; exit 1; }
 done
 "$repo/scripts/web.sh" build
+# The code a player loads stays under 120,000 bytes: the replay's program
+# comes only with a recording.
+wasm_bytes=$(stat -c %s "$repo/build-web/site/morvidan.wasm")
+if ((wasm_bytes >= 120000)); then
+  echo "FAIL: morvidan.wasm is $wasm_bytes bytes, not under 120,000"
+  exit 1
+fi
+echo "ok: morvidan.wasm $wasm_bytes bytes, under 120,000; morvidan-replay.wasm $(stat -c %s "$repo/build-web/site/morvidan-replay.wasm")"
 # Debian's Python, which has the WebSocket client. Then the page's captions
 # and what a screen reader gets from it, and its recordings against the
 # desktop's morvidan --verify, against the same build.
