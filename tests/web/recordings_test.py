@@ -188,6 +188,30 @@ def check_replay(page, path):
     print("ok: Play a game after the replay starts a game")
 
 
+def check_corpus_in_canvas(page, tools):
+    """Every recording of the corpus replayed in the canvas at x64, each opened from the end of the one before: the
+    game's waits suspend for real there (the lock's wait for another game's save among them), and each ends as the
+    desktop's verify says; then a game."""
+    names = sorted(name for name in os.listdir(CORPUS) if name.endswith(".mvr") and name != "real-play-two-games.mvr")
+    for name in names:
+        path = os.path.join(CORPUS, name)
+        open_file(page, path)
+        page.until(f"the replay of {name}", lambda: status_line(page).startswith(f"REPLAY {name}  "))
+        page.js("document.getElementById('screen').focus()")
+        for _ in range(6):
+            page.press("+")
+        page.until(f"the end of {name}", lambda: status_line(page) == "" and "The replay has ended" in ended_text(page))
+        desktop = desktop_verify(tools, path)
+        check(desktop.stdout.strip() in ended_text(page), f"{name} in the canvas ended saying {ended_text(page)!r}, "
+              f"the desktop's verify {desktop.stdout!r}")
+    check(not page.errors, f"the console has errors: {page.errors}")
+    print(f"ok: {len(names)} recordings replayed in the canvas one after another at x64, each ending as the desktop's "
+          "verify says")
+    page.press("Enter")
+    wait_calibration(page)
+    wait_field(page)
+
+
 def check_dropped(page, path):
     """A recording dropped on the page replays; its buttons pause and stop it; a game follows."""
     with open(path) as file:
@@ -220,6 +244,7 @@ def run(page, tools, work):
     check_refusals(page, work)
     downloaded = play_and_download(page, tools, work)
     check_replay(page, os.path.join(CORPUS, "real-play-two-games.mvr"))
+    check_corpus_in_canvas(page, tools)
     check_dropped(page, downloaded)
     check(not page.errors, f"the console has errors: {page.errors}")
     print("PASS")
