@@ -10,10 +10,9 @@ held still for a player who asks for reduced motion.
 
 import os
 import re
-import sys
 
 import web_test
-from web_test import Failure, check, load_and_escape, wait_calibration, wait_field
+from web_test import check, load_and_escape, wait_calibration, wait_field
 
 EVENTS = re.compile(r"Gold nugget: [123] oz\.|Underground spring: .*|Landslide! .*|Sandstone: .*|Rock: .*")
 PROMPT = "Game over. Another game? A = yes, N = no."
@@ -154,8 +153,4 @@ def run(page, tools, work):
 
 
 if __name__ == "__main__":
-    try:
-        web_test.main(run)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    web_test.main(run)

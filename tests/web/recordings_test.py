@@ -18,10 +18,9 @@ import json
 import os
 import re
 import subprocess
-import sys
 
 import web_test
-from web_test import Failure, check, wait_calibration, wait_field
+from web_test import check, wait_calibration, wait_field
 
 CORPUS = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "recordings"))
 RECORDING_NAME = re.compile(r"\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d\.mvr")
@@ -251,8 +250,4 @@ def run(page, tools, work):
 
 
 if __name__ == "__main__":
-    try:
-        web_test.main(run)
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    web_test.main(run)

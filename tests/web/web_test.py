@@ -539,7 +539,16 @@ def check_loading(page, site):
 
 def main(test=None):
     """Runs the test (this file's own run by default) on a page of the site
-    served on localhost, in a Chromium of its own."""
+    served on localhost, in a Chromium of its own; a failure ends the script
+    with status 1."""
+    try:
+        run_in_chromium(test or run)
+    except Failure as failure:
+        print(f"FAIL: {failure}")
+        sys.exit(1)
+
+
+def run_in_chromium(test):
     site, tools = sys.argv[1], sys.argv[2]
     work = tempfile.mkdtemp(prefix="morvidan-web-")
     # A copy, which a test may change as a new build would.
@@ -551,7 +560,7 @@ def main(test=None):
     with open(os.path.join(work, "chromium.log"), "w") as log:
         browser = Browser(chromium, os.path.join(work, "profile"), log)
     try:
-        (test or run)(Page(browser, url), tools, work)
+        test(Page(browser, url), tools, work)
     finally:
         browser.close()
         server.shutdown()
@@ -801,9 +810,5 @@ def run(page, tools, work):
 
 
 if __name__ == "__main__":
-    try:
-        main()
-    except Failure as failure:
-        print(f"FAIL: {failure}")
-        sys.exit(1)
+    main()
     print("PASS")
