@@ -39,20 +39,31 @@ start_display() {
   export SDL_AUDIODRIVER=dummy
 }
 
-# The game's window, looked for until it is there: a search fails at once
-# when it meets a window that is gone before it can be read (a busy machine
-# makes that likelier).
+# The window of case NAME's game, looked for until it is there or the game
+# has ended: a search fails at once when it meets a window that is gone
+# before it can be read (a busy machine makes that likelier), and five
+# games starting together on two busy cores take their time.
 window_of() {
-  local deadline=$((SECONDS + 60)) found
-  until found=$(xdotool search --all --pid "$1" --name '^morvidan$' 2> /dev/null | head -1) && [[ -n $found ]]; do
-    ((SECONDS < deadline)) || return 1
+  local name=$1 pid deadline=$((SECONDS + 20 * ${MORVIDAN_TEST_PATIENCE:-6})) found
+  pid=$(< "$work/$name/pid")
+  until found=$(xdotool search --all --pid "$pid" --name '^morvidan$' 2> /dev/null | head -1) && [[ -n $found ]]; do
+    if [[ -s $work/$name/status ]]; then
+      echo "FAIL: $name: the game ended with status $(< "$work/$name/status") before its window was found"
+      sed 's/^/  stderr: /' "$work/$name/err"
+      return 1
+    fi
+    if ((SECONDS >= deadline)); then
+      echo "FAIL: $name: no window within $((20 * ${MORVIDAN_TEST_PATIENCE:-6})) s"
+      sed 's/^/  stderr: /' "$work/$name/err"
+      return 1
+    fi
     sleep 0.1
   done
   echo "$found"
 }
 
 start_games() {
-  local name tile pid column row
+  local name tile found column row
   for name; do
     (
       cd "$work/$name"
@@ -67,8 +78,11 @@ start_games() {
   tile=0
   for name; do
     for _ in $(seq 300); do [[ -s $work/$name/pid ]] && break; sleep 0.1; done
-    pid=$(< "$work/$name/pid")
-    windows[$name]=$(window_of "$pid") || { echo "FAIL: $name: no window within 60 s"; exit 1; }
+    if ! found=$(window_of "$name"); then
+      echo "$found"
+      exit 1
+    fi
+    windows[$name]=$found
     column=$((tile % 3)) row=$((tile / 3))
     xdotool windowmove "${windows[$name]}" $((column * 970)) $((row * 730))
     ((++tile))
