@@ -12,11 +12,10 @@ import os
 import re
 
 import web_test
-from web_test import check, load_and_escape, wait_calibration, wait_field
+from web_test import check, load_and_escape, nameless_controls, wait_calibration, wait_field
 
 EVENTS = re.compile(r"Gold nugget: [123] oz\.|Underground spring: .*|Landslide! .*|Sandstone: .*|Rock: .*")
 PROMPT = "Game over. Another game? A = yes, N = no."
-CONTROLS = {"button", "checkbox", "textbox", "combobox", "link", "slider", "spinbutton", "radio", "menuitem"}
 
 
 def live_message(page):
@@ -25,22 +24,6 @@ def live_message(page):
 
 def captions_seen(page):
     return page.js("!document.getElementById('captions').classList.contains('unseen')")
-
-
-def nameless_controls(page):
-    """The controls of the accessibility tree without a name, and the canvas's name."""
-    nodes = page.browser.call("Accessibility.getFullAXTree")["nodes"]
-    nameless, canvas = [], None
-    for node in nodes:
-        if node.get("ignored"):
-            continue
-        role = node.get("role", {}).get("value")
-        name = node.get("name", {}).get("value", "")
-        if role in CONTROLS and not name.strip():
-            nameless.append(role)
-        if role in ("img", "image") and "morvidan" in name:
-            canvas = name
-    return nameless, canvas
 
 
 def walkable(rows, row, column):

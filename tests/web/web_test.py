@@ -380,21 +380,30 @@ def check_page_itself(page):
                               image.onload = () => done(image.naturalWidth + 'x' + image.naturalHeight);
                               image.onerror = () => done(null); image.src = {entry['src']!r}; }})""")
         check(drawn == entry["sizes"], f"the manifest's icon {entry['src']} shows as {drawn}, not {entry['sizes']}")
+    nameless, canvas = nameless_controls(page)
+    check(not nameless, f"controls without a name: {nameless}")
+    check(canvas is not None and canvas.startswith("morvidan"), f"the canvas's accessible name: {canvas!r}")
+    print(f"ok: title {title!r}, <noscript>, pinch zoom allowed, lang en (the help's Czech texts cs), favicon {icon[2]} bytes, "
+          f"manifest with icons {sizes}; every control named, the canvas named ({canvas!r})")
+
+
+CONTROLS = {"button", "checkbox", "textbox", "combobox", "link", "slider", "spinbutton", "radio", "menuitem"}
+
+
+def nameless_controls(page):
+    """The controls of the accessibility tree without a name, and the canvas's name."""
     nodes = page.browser.call("Accessibility.getFullAXTree")["nodes"]
-    unnamed, canvas = [], None
+    nameless, canvas = [], None
     for node in nodes:
         if node.get("ignored"):
             continue
         role = node.get("role", {}).get("value")
         name = node.get("name", {}).get("value", "")
-        if role in ("button", "link") and not name.strip():
-            unnamed.append(node["nodeId"])
-        if role in ("img", "image") and name.startswith("morvidan"):
-            canvas = role
-    check(not unnamed, f"buttons or links without a name: {unnamed}")
-    check(canvas is not None, "the canvas has no accessible name")
-    print(f"ok: title {title!r}, <noscript>, pinch zoom allowed, lang en (the help's Czech texts cs), favicon {icon[2]} bytes, "
-          f"manifest with icons {sizes}; every button named, the canvas named ({canvas})")
+        if role in CONTROLS and not name.strip():
+            nameless.append(role)
+        if role in ("img", "image") and "morvidan" in name:
+            canvas = name
+    return nameless, canvas
 
 
 def check_viewports(page, shots):
